@@ -1,0 +1,67 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace pl {
+
+namespace {
+struct Registry {
+    std::vector<std::pair<int, Log::Listener>> listeners;
+    int nextId = 1;
+    bool echo = true;
+    bool verbose = false;
+};
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+const char* LogKindName(LogKind kind) {
+    switch (kind) {
+        case LogKind::Error: return "error";
+        case LogKind::Assert: return "assert";
+        case LogKind::Warning: return "warning";
+        case LogKind::Log: return "log";
+        case LogKind::Exception: return "exception";
+        case LogKind::Debug: return "debug";
+    }
+    return "log";
+}
+
+void Log::Write(LogKind kind, std::string_view text) {
+    Registry& r = Reg();
+    std::string line(text);
+    if (r.echo && (kind != LogKind::Debug || r.verbose)) {
+        if (kind == LogKind::Log || kind == LogKind::Debug)
+            std::fprintf(stderr, "%s\n", line.c_str());
+        else
+            std::fprintf(stderr, "[%s] %s\n", LogKindName(kind), line.c_str());
+    }
+    // A copy, so that a listener may subscribe or unsubscribe while being called.
+    const auto listeners = r.listeners;
+    for (const auto& [id, fn] : listeners) fn(kind, line);
+}
+
+int Log::AddListener(Listener listener) {
+    Registry& r = Reg();
+    const int id = r.nextId++;
+    r.listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    auto& v = Reg().listeners;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->first == id) {
+            v.erase(it);
+            return;
+        }
+}
+
+void Log::SetEcho(bool echo) { Reg().echo = echo; }
+void Log::SetVerbose(bool verbose) { Reg().verbose = verbose; }
+
+}  // namespace pl

@@ -1,0 +1,37 @@
+// The engine's log: plain lines with a kind, written to stderr and handed to listeners
+// (the error overlay, the headless runner's state dump, tests).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pl {
+
+enum class LogKind { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4, Debug = 5 };
+
+const char* LogKindName(LogKind kind);
+
+class Log {
+public:
+    using Listener = std::function<void(LogKind, const std::string& text)>;
+
+    static void Write(LogKind kind, std::string_view text);
+    static void Info(std::string_view text) { Write(LogKind::Log, text); }
+    static void Warning(std::string_view text) { Write(LogKind::Warning, text); }
+    static void Error(std::string_view text) { Write(LogKind::Error, text); }
+    static void Exception(std::string_view text) { Write(LogKind::Exception, text); }
+    static void Assert(std::string_view text) { Write(LogKind::Assert, text); }
+    // Developer detail (the vibrator's patterns, ...): shown only when verbose.
+    static void Debug(std::string_view text) { Write(LogKind::Debug, text); }
+
+    // Returns an id for RemoveListener. Listeners may add or remove listeners while called.
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+
+    // stderr output: on by default; tests and the headless runner may quiet it.
+    static void SetEcho(bool echo);
+    static void SetVerbose(bool verbose);
+};
+
+}  // namespace pl
