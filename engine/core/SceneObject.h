@@ -1,0 +1,300 @@
+// Scene objects, their transforms, components and behaviours.
+//
+// [SECTION] Component        owned by one scene object
+// [SECTION] Transform        local pose, parent and ordered children; world pose on demand
+// [SECTION] Behaviour        a component with engine-called hooks and routines
+// [SECTION] SceneObject      name, tag, layer, active flag, components
+//
+// Objects are created through SceneObject::Create (or a template) and owned by the World.
+// Destroy() is deferred to the end of the frame; until then the object still answers.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace pl {
+
+class SceneObject;
+class Transform;
+class Collider;
+class World;
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Component
+class Component : public Object {
+public:
+    SceneObject* gameObject() const { return owner_; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* owner_ = nullptr;
+    bool destroyQueued_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Transform
+enum class Space { World, Self };
+
+class Transform final : public Component {
+public:
+    // Local pose, relative to the parent.
+    Vector3 localPosition() const { return localPos_; }
+    void SetLocalPosition(const Vector3& p) { localPos_ = p; }
+    Quaternion localRotation() const { return localRot_; }
+    void SetLocalRotation(const Quaternion& q) { localRot_ = glm::normalize(q); }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return QuatToEuler(localRot_); }
+    void SetLocalEulerAngles(const Vector3& e) { localRot_ = EulerToQuat(e); }
+
+    // World pose.
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return QuatToEuler(rotation()); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(EulerToQuat(e)); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+    void SetForward(const Vector3& f) { SetRotation(LookRotation(f)); }
+
+    Matrix4 localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vector3 TransformPoint(const Vector3& p) const;        // local point -> world
+    Vector3 InverseTransformPoint(const Vector3& p) const;  // world point -> local
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const;  // with scale, without translation
+
+    void Translate(const Vector3& d, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulerDeg, Space relativeTo = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angleDeg);
+    void LookAt(const Vector3& target, const Vector3& up = Vector3(0, 1, 0));
+
+    // Hierarchy. Children keep their order; index paths walk it.
+    Transform* parent() const { return parent_; }
+    // worldPositionStays: keep the world pose (true) or keep the local values (false).
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return int(children_.size()); }
+    Transform* GetChild(int i) const { return i >= 0 && i < childCount() ? children_[size_t(i)] : nullptr; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int i);
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    Transform* root() const;
+    bool IsChildOf(const Transform* t) const;  // itself counts
+    // Child by name path ("Body/Wheel"), active or not; nullptr if none.
+    Transform* Find(std::string_view path) const;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    Transform() = default;
+    Vector3 localPos_{0, 0, 0};
+    Quaternion localRot_{1, 0, 0, 0};
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Behaviour
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Hooks, called by the world (see World.h for when).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnGUI() {}
+
+    // Routines run while the object is active; see Routine.h.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+private:
+    friend class World;
+    friend class SceneObject;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable delivered and OnDisable not yet
+    uint64_t creationOrder_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] SceneObject
+class SceneObject final : public Object {
+public:
+    // A new active object at the origin, a root unless a parent is given (local pose kept).
+    static SceneObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    ~SceneObject() override;
+
+    Transform* transform() const { return transform_; }
+
+    std::string tag = "Untagged";
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    int layer = 0;  // 0..31, see Layers in Physics.h
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool on);
+
+    template <class T, class... Args> T* AddComponent(Args&&... args);
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Deferred to the end of the frame (or after `delay` seconds of scaled time), with the children.
+    static void Destroy(SceneObject* obj, float delay = 0);
+    static void Destroy(Component* c, float delay = 0);
+    // Survives scene loads (applied to the object's root).
+    static void DontDestroyOnLoad(SceneObject* obj);
+    bool keptAcrossLoads() const;
+    bool destroyQueued() const { return destroyQueued_; }
+
+    // First active object with this name (a path "A/B" walks children), or nullptr.
+    static SceneObject* Find(std::string_view nameOrPath);
+    static std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag);
+
+private:
+    friend class World;
+    friend class Transform;
+    explicit SceneObject(std::string name);
+    void AttachComponent(Component* c);
+    void ActivationChanged(bool nowActive);
+
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool keep_ = false;
+    bool destroyQueued_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Template bodies.
+
+namespace detail {
+template <class T>
+void CollectInChildren(const Transform* t, bool includeInactive, std::vector<T*>& out, bool firstOnly);
+}
+
+template <class T, class... Args>
+T* SceneObject::AddComponent(Args&&... args) {
+    static_assert(!std::is_same_v<T, Transform>, "every object already has a Transform");
+    T* c = new T(std::forward<Args>(args)...);
+    AttachComponent(c);
+    return c;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+void detail::CollectInChildren(const Transform* t, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
+    const SceneObject* o = t->gameObject();
+    if (!includeInactive && !o->activeInHierarchy()) return;
+    for (const auto& c : o->components())
+        if (auto* x = dynamic_cast<T*>(c.get())) {
+            out.push_back(x);
+            if (firstOnly) return;
+        }
+    for (Transform* ch : t->children()) {
+        CollectInChildren(ch, includeInactive, out, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    detail::CollectInChildren(transform_, includeInactive, out, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    detail::CollectInChildren(transform_, includeInactive, out, false);
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (T* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool inc) const { return owner_->GetComponentInChildren<T>(inc); }
+template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+    return owner_->GetComponentsInChildren<T>(inc);
+}
+
+inline Transform* Component::transform() const { return owner_->transform(); }
+inline const std::string& Component::tag() const { return owner_->tag; }
+inline bool Component::CompareTag(std::string_view t) const { return owner_->tag == t; }
+
+}  // namespace pl

@@ -1,0 +1,30 @@
+// The loops that drive the world: headless (fixed 1/60 s frames, as fast as the CPU allows),
+// desktop (a GLFW window) and web (the browser's animation frames). Each calls one frame
+// function; nothing above this folder knows which loop runs.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace pl {
+
+struct RunOptions {
+    int width = 540;    // portrait phone by default
+    int height = 960;
+    long frames = -1;   // stop after this many frames; -1 runs until quit
+    float frameSeconds = 1.0f / 60.0f;  // headless frame length
+    std::string title = "Parkline";
+    std::string screenshotPath;         // desktop: save the last frame here and exit
+    // Called after every frame; returning false ends the run.
+    std::function<bool()> afterFrame;
+};
+
+// Runs frames until `frames` are done, the world is asked to quit, or afterFrame says stop.
+// Returns the process exit code (0 on a normal end).
+int RunHeadless(const RunOptions& options);
+
+// Opens the window and runs until it is closed (or as RunHeadless says). Returns 1 with a
+// message if no window can be opened.
+int RunDesktop(const RunOptions& options);
+
+}  // namespace pl
