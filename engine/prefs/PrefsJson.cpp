@@ -1,0 +1,209 @@
+#include "engine/prefs/PrefsJson.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace pl {
+
+namespace {
+
+// Floats are kept as 32-bit floats in the document type too, so that the writer prints the
+// shortest text that reads back as the same float (0.1 stays "0.1", not 0.10000000149011612)
+// and the reader rounds the decimal text to a float once, not through a double.
+using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
+
+// JSON has no NaN or infinities; these texts stand for them in a float entry.
+constexpr const char* kNaN = "nan";
+constexpr const char* kInf = "inf";
+constexpr const char* kNegInf = "-inf";
+
+Json FloatToJson(float f) {
+    if (std::isnan(f)) return kNaN;
+    if (std::isinf(f)) return f > 0 ? kInf : kNegInf;
+    return f;
+}
+
+// Length of the well-formed sequence at text[i], or 0 with `bad` set to the length of the
+// maximal ill-formed subpart there (at least 1), after the Unicode table of well-formed bytes.
+std::size_t Utf8Sequence(std::string_view text, std::size_t i, std::size_t& bad) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    bad = 1;
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead == 0xE0) length = 3, lo = 0xA0;
+    else if (lead == 0xED) length = 3, hi = 0x9F;  // no surrogates
+    else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
+    else if (lead == 0xF0) length = 4, lo = 0x90;
+    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
+    else if (lead == 0xF4) length = 4, hi = 0x8F;  // nothing past U+10FFFF
+    else return 0;
+    std::size_t k = 1;
+    for (; k < length && i + k < text.size(); ++k) {
+        const unsigned char b = byte(i + k);
+        const bool ok = k == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
+        if (!ok) break;
+    }
+    if (k == length) return length;
+    bad = k;
+    return 0;
+}
+
+std::string Shorten(std::string_view text) {
+    constexpr std::size_t kMax = 80;
+    if (text.size() <= kMax) return std::string(text);
+    return ReplaceInvalidUtf8(text.substr(0, kMax)) + "...";
+}
+
+std::string EntryError(const std::string& key, std::string_view what) {
+    return "entry \"" + Shorten(key) + "\": " + std::string(what);
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0, bad = 0; i < text.size();) {
+        const std::size_t n = Utf8Sequence(text, i, bad);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string ReplaceInvalidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0, bad = 0; i < text.size();) {
+        const std::size_t n = Utf8Sequence(text, i, bad);
+        if (n > 0) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            out.append("\xEF\xBF\xBD");
+            i += bad;
+        }
+    }
+    return out;
+}
+
+// The document, version 1, one entry per line so that a person can read and mend it:
+//
+//   {
+//     "version": 1,
+//     "entries": {
+//       "Level": {"i":3},
+//       "PlayerName": {"s":"Ann"},
+//       "Score": {"f":1.5}
+//     }
+//   }
+//
+// "entries" maps each key (any UTF-8 text) to an object with exactly one member whose name is
+// the entry's type: "i" a 32-bit integer, "f" a 32-bit float, "s" a text. A float is a JSON
+// number in its shortest exact form, or one of the texts "nan", "inf", "-inf" (JSON has no
+// such numbers; every NaN reads back as the same quiet NaN). Keys come sorted. Readers ignore
+// other top-level members, so later versions may add some without breaking older builds.
+std::string EncodePrefs(const PrefsEntries& entries) {
+    const auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    std::string out = "{\n  \"version\": " + std::to_string(kPrefsFormatVersion) + ",\n  \"entries\": {";
+    const char* separator = "\n";
+    for (const auto& [key, value] : entries) {
+        Json item = Json::object();
+        if (const auto* i = std::get_if<std::int32_t>(&value)) item["i"] = *i;
+        else if (const auto* f = std::get_if<float>(&value)) item["f"] = FloatToJson(*f);
+        else item["s"] = std::get<std::string>(value);
+        out += separator;
+        out += "    " + dump(Json(key)) + ": " + dump(item);
+        separator = ",\n";
+    }
+    out += entries.empty() ? "}\n}\n" : "\n  }\n}\n";
+    return out;
+}
+
+bool DecodePrefs(std::string_view text, PrefsEntries& out, std::string& error) {
+    out.clear();
+    Json doc;
+    try {
+        doc = Json::parse(text.begin(), text.end());
+    } catch (const std::exception& e) {
+        // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.
+        std::string_view what = e.what();
+        if (const auto cut = what.find("] "); cut != std::string_view::npos) what.remove_prefix(cut + 2);
+        error = "not JSON: " + ReplaceInvalidUtf8(what);
+        return false;
+    }
+    if (!doc.is_object()) {
+        error = "the top level is not an object";
+        return false;
+    }
+    const auto version = doc.find("version");
+    if (version == doc.end()) {
+        error = "no \"version\"";
+        return false;
+    }
+    if (!version->is_number_integer() || version->get<std::int64_t>() != kPrefsFormatVersion) {
+        error = "unsupported version " + Shorten(version->dump(-1, ' ', false, Json::error_handler_t::replace));
+        return false;
+    }
+    const auto items = doc.find("entries");
+    if (items == doc.end() || !items->is_object()) {
+        error = "\"entries\" is missing or not an object";
+        return false;
+    }
+
+    PrefsEntries entries;
+    for (const auto& [key, item] : items->items()) {
+        if (!item.is_object() || item.size() != 1) {
+            error = EntryError(key, "not an object with one of \"i\", \"f\" or \"s\"");
+            return false;
+        }
+        const auto only = item.begin();
+        const std::string& type = only.key();
+        const Json& v = only.value();
+        if (type == "i") {
+            constexpr auto lo = std::numeric_limits<std::int32_t>::min();
+            constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+            const bool fits = (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::uint64_t(hi)) ||
+                              (v.is_number_integer() && !v.is_number_unsigned() &&
+                               v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi);
+            if (!fits) {
+                error = EntryError(key, "\"i\" is not a 32-bit integer");
+                return false;
+            }
+            entries.emplace(key, static_cast<std::int32_t>(v.get<std::int64_t>()));
+        } else if (type == "f") {
+            float f = 0;
+            if (v.is_number_float()) f = v.get<float>();
+            else if (v.is_number_unsigned()) f = static_cast<float>(v.get<std::uint64_t>());
+            else if (v.is_number_integer()) f = static_cast<float>(v.get<std::int64_t>());
+            else if (v == kNaN) f = std::numeric_limits<float>::quiet_NaN();
+            else if (v == kInf) f = std::numeric_limits<float>::infinity();
+            else if (v == kNegInf) f = -std::numeric_limits<float>::infinity();
+            else {
+                error = EntryError(key, "\"f\" is not a number");
+                return false;
+            }
+            entries.emplace(key, f);
+        } else if (type == "s") {
+            if (!v.is_string()) {
+                error = EntryError(key, "\"s\" is not a text");
+                return false;
+            }
+            entries.emplace(key, v.get<std::string>());
+        } else {
+            error = EntryError(key, "unknown type \"" + Shorten(type) + "\"");
+            return false;
+        }
+    }
+    out = std::move(entries);
+    return true;
+}
+
+}  // namespace pl
