@@ -1,0 +1,64 @@
+// Colliders: the shapes that triggers and ray casts see.
+//
+// A collider is a component with an enabled flag of its own (components have none). It belongs
+// to the nearest rigid body at or above its object; colliders under one rigid body never form a
+// trigger pair with each other, which is how a car's sensors stay blind to its own body.
+// Colliders register with the physics when created, in creation order, which is the order in
+// which trigger events and equal-distance ray hits are settled.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/OrientedBox.h"
+
+namespace pl {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on) { enabled_ = on; }
+
+    // A trigger reports the colliders inside it instead of stopping them.
+    bool isTrigger = false;
+
+    // The nearest rigid body on this object or an ancestor; nullptr if none.
+    Rigidbody* attachedRigidbody() const;
+
+    // The collider's shape in world space, with the object's position, rotation and scale.
+    virtual OrientedBox worldBox() const = 0;
+
+    // Enabled and its object active in the hierarchy: what triggers and ray casts require.
+    bool isActiveAndEnabled() const;
+
+    // Registration order, unique per process.
+    uint64_t creationOrder() const { return creationOrder_; }
+
+protected:
+    Collider();
+
+private:
+    friend class Physics;
+    bool enabled_ = true;
+    uint64_t creationOrder_ = 0;
+};
+
+// A box given in the object's local units: centre offset and full size.
+class BoxCollider final : public Collider {
+public:
+    Vector3 center{0, 0, 0};
+    Vector3 size{1, 1, 1};
+
+    BoxCollider() = default;
+    BoxCollider(const Vector3& center_, const Vector3& size_, bool trigger = false) : center(center_), size(size_) {
+        isTrigger = trigger;
+    }
+
+    // Rotation and lossy scale of the object: exact unless a rotated child sits under a
+    // non-uniformly scaled parent (the box then keeps right angles).
+    OrientedBox worldBox() const override;
+};
+
+}  // namespace pl
