@@ -11,8 +11,9 @@ struct Table {
     std::vector<Entry> slots{Entry{}};  // slot 0 is never used, so an unset Ref reads empty
     std::vector<uint32_t> freeSlots;
 };
+// Never destroyed: objects still alive at exit (kept across loads) unregister into it.
 Table& TheTable() {
-    static Table t;
+    static Table& t = *new Table;
     return t;
 }
 }  // namespace

@@ -1,0 +1,98 @@
+// RunDesktop: the world's frames in a window, one frame function per frame (the web loop
+// calls the same kind of function from the browser's animation frames).
+//
+// A frame: window events (pointer, keys, text, size) -> World::RunFrame with the real frame
+// time (the render hook draws the 3D scene during it) -> the UI list over it -> swap; then a
+// short sleep when vsync did not already hold the frame to the target rate (a hidden or
+// virtual display has no vsync). Closing the window runs the application-quit hooks.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+
+#if defined(PARKLINE_WINDOW)
+#include "engine/platform/desktop/DesktopWindow.h"
+#endif
+
+namespace pl {
+
+#if defined(PARKLINE_WINDOW)
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct DesktopRun {
+    const RunOptions& options;
+    DesktopWindow& window;
+    Clock::time_point last = Clock::now();
+    long frame = 0;
+    int exitCode = 0;
+
+    // One frame; false once the run is over.
+    bool Frame() {
+        window.PollEvents();
+        World& w = World::Get();
+        if (window.closeRequested()) return false;
+        const Clock::time_point now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        w.RunFrame(frame == 0 ? 1.0f / 60.0f : dt);
+        window.DrawUi();
+        ++frame;
+        const bool lastFrame = options.frames >= 0 && frame >= options.frames;
+        if (lastFrame && !options.screenshotPath.empty()) {
+            exitCode = window.SaveScreenshot(options.screenshotPath) ? 0 : 1;
+            if (exitCode == 0) std::fprintf(stderr, "parkline: screenshot written to %s\n", options.screenshotPath.c_str());
+        }
+        window.Swap();
+        if (lastFrame || w.quitRequested()) return false;
+        if (options.afterFrame && !options.afterFrame()) return false;
+        Pace(now);
+        return true;
+    }
+
+    void Pace(Clock::time_point frameStart) {
+        const int fps = Time::targetFrameRate();
+        if (fps <= 0) return;
+        const auto budget = std::chrono::duration<double>(1.0 / fps);
+        const auto spent = Clock::now() - frameStart;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+};
+}  // namespace
+
+int RunDesktop(const RunOptions& o) {
+    DesktopWindow window;
+    WindowDesc desc;
+    desc.width = o.width;
+    desc.height = o.height;
+    desc.title = o.title;
+    std::string error;
+    if (!window.Open(desc, &error)) {
+        std::fprintf(stderr, "parkline: cannot open a window: %s\n", error.c_str());
+        std::fprintf(stderr, "parkline: use --headless to run without a display\n");
+        return 1;
+    }
+    window.InstallRenderHook();
+    DesktopRun run{o, window};
+    while (run.Frame()) {
+    }
+    World::Get().Quit();
+    window.Close();
+    return run.exitCode;
+}
+
+#else
+
+int RunDesktop(const RunOptions&) {
+    std::fprintf(stderr, "parkline: this build has no window (PARKLINE_WINDOW is off); use --headless\n");
+    return 1;
+}
+
+#endif
+
+}  // namespace pl

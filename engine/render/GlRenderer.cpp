@@ -1,0 +1,822 @@
+// The GL backend (see GlRenderer.h).
+//
+// [SECTION] Programs        compiling the three shader programs
+// [SECTION] Resources       mesh and texture uploads, freeing what is gone
+// [SECTION] Collecting      turning the scene's renderers into draw items
+// [SECTION] Drawing         opaque pass, outlines, transparent pass, UI
+#if defined(PARKLINE_WINDOW) || defined(__EMSCRIPTEN__)
+
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace pl {
+
+namespace {
+enum DynMode { kPlain = 0, kTexture = 1, kCoverage = 2, kDot = 3 };
+constexpr int kTransparentQueue = 2500;
+constexpr float kOutlineReferenceHeight = 960;
+}  // namespace
+
+struct GlRenderer::Program {
+    GLuint id = 0;
+    GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uUvST = -1, uColor = -1, uTex = -1, uUseTex = -1,
+          uLit = -1, uFlat = -1, uPremul = -1, uCutoff = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1,
+          uEye = -1, uWidth = -1, uViewport = -1, uMode = -1, uTint = -1;
+};
+
+struct GlRenderer::GpuMesh {
+    const Mesh* owner = nullptr;
+    uint64_t version = 0, smoothVersion = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0, smoothVbo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GlRenderer::GpuTexture {
+    std::weak_ptr<Texture2D> owner;
+    const Texture2D* raw = nullptr;
+    uint64_t version = 0;
+    GLuint id = 0;
+};
+
+struct GlRenderer::Item {
+    bool isMesh = false;
+    // Meshes
+    uint32_t meshSlot = 0;
+    Matrix4 model{1};
+    const Material* material = nullptr;
+    // Dynamic geometry
+    uint32_t first = 0, count = 0;
+    GLuint texture = 0;
+    int mode = kPlain;
+    bool clamp = true;
+    bool linear = true;
+    Vector4 uvST{1, 1, 0, 0};
+    Color tint{1, 1, 1, 1};
+    int src = int(BlendFactor::SrcAlpha), dst = int(BlendFactor::OneMinusSrcAlpha);
+    bool premul = false, zWrite = false;
+    // Order
+    int queue = 3000, order = 0;
+    float depth = 0;
+    uint32_t seq = 0;  // collection order: the last tie-break, so the sort is stable without a buffer
+};
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    // GL objects need the context; an owner that forgot Shutdown leaks them rather than crash.
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Programs
+
+namespace {
+GLuint Compile(GLenum kind, const char* body, std::string* error) {
+    const std::string src = std::string(PARKLINE_GLSL_VERSION) + "precision highp float;\nprecision highp int;\n" + body;
+    const GLuint s = glCreateShader(kind);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string* error) {
+    const GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader link failed: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void Locate(GLuint id, GLint& loc, const char* name) { loc = glGetUniformLocation(id, name); }
+
+GLenum GlBlend(int f) {
+    switch (BlendFactor(f)) {
+        case BlendFactor::Zero: return GL_ZERO;
+        case BlendFactor::One: return GL_ONE;
+        case BlendFactor::DstColor: return GL_DST_COLOR;
+        case BlendFactor::SrcColor: return GL_SRC_COLOR;
+        case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+        case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    }
+    return GL_ONE;
+}
+
+glm::mat3 NormalMatrix(const Matrix4& m) { return glm::transpose(glm::inverse(glm::mat3(m))); }
+}  // namespace
+
+bool GlRenderer::BuildPrograms(std::string* error) {
+    auto make = [&](const char* vs, const char* fs) -> std::unique_ptr<Program> {
+        auto p = std::make_unique<Program>();
+        p->id = Link(vs, fs, error);
+        if (!p->id) return nullptr;
+        const GLuint id = p->id;
+        Locate(id, p->uModel, "uModel");
+        Locate(id, p->uViewProj, "uViewProj");
+        Locate(id, p->uNormalMat, "uNormalMat");
+        Locate(id, p->uUvST, "uUvST");
+        Locate(id, p->uColor, "uColor");
+        Locate(id, p->uTex, "uTex");
+        Locate(id, p->uUseTex, "uUseTex");
+        Locate(id, p->uLit, "uLit");
+        Locate(id, p->uFlat, "uFlat");
+        Locate(id, p->uPremul, "uPremul");
+        Locate(id, p->uCutoff, "uCutoff");
+        Locate(id, p->uLightDir, "uLightDir");
+        Locate(id, p->uLightColor, "uLightColor");
+        Locate(id, p->uAmbient, "uAmbient");
+        Locate(id, p->uEye, "uEye");
+        Locate(id, p->uWidth, "uWidth");
+        Locate(id, p->uViewport, "uViewport");
+        Locate(id, p->uMode, "uMode");
+        Locate(id, p->uTint, "uTint");
+        glUseProgram(id);
+        if (p->uTex >= 0) glUniform1i(p->uTex, 0);
+        return p;
+    };
+    lit_ = make(shaders::kLitVertex, shaders::kLitFragment);
+    if (!lit_) return false;
+    outline_ = make(shaders::kOutlineVertex, shaders::kOutlineFragment);
+    if (!outline_) return false;
+    dynamic_ = make(shaders::kDynamicVertex, shaders::kDynamicFragment);
+    return bool(dynamic_);
+}
+
+bool GlRenderer::Init(std::string* error) {
+    if (ready_) return true;
+    Mesh::ReleasedHandles().clear();  // slots of an earlier backend mean nothing here
+    if (!BuildPrograms(error)) return false;
+
+    // Streamed geometry: 3D (DrawVertex) and UI (UiVertex) layouts.
+    glGenVertexArrays(1, &dynVao_);
+    glGenBuffers(1, &dynVbo_);
+    glGenBuffers(1, &dynIbo_);
+    glBindVertexArray(dynVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), (void*)offsetof(DrawVertex, pos));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), (void*)offsetof(DrawVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), (void*)offsetof(DrawVertex, color));
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, pos));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    glBindVertexArray(0);
+
+    // Samplers by [wrap: clamp, repeat][filter: nearest, linear]; textures say which filter.
+    glGenSamplers(4, &samplers_[0][0]);
+    for (int wrap = 0; wrap < 2; ++wrap)
+        for (int lin = 0; lin < 2; ++lin) {
+            const GLuint s = samplers_[wrap][lin];
+            glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, lin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+            glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, lin ? GL_LINEAR : GL_NEAREST);
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        }
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTex_);
+    glBindTexture(GL_TEXTURE_2D, whiteTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
+    defaultMaterial_ = std::make_shared<Material>("Standard");
+    spriteMaterial_ = std::make_shared<Material>("Sprites/Default");
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::Shutdown() {
+    if (!ready_) return;
+    for (GpuMesh& m : meshes_) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        GLuint bufs[3] = {m.vbo, m.ibo, m.smoothVbo};
+        glDeleteBuffers(3, bufs);
+    }
+    meshes_.clear();
+    freeMeshes_.clear();
+    for (GpuTexture& t : textures_)
+        if (t.id) glDeleteTextures(1, &t.id);
+    textures_.clear();
+    freeTextures_.clear();
+    GLuint vaos[2] = {dynVao_, uiVao_};
+    glDeleteVertexArrays(2, vaos);
+    GLuint bufs[4] = {dynVbo_, dynIbo_, uiVbo_, uiIbo_};
+    glDeleteBuffers(4, bufs);
+    glDeleteSamplers(4, &samplers_[0][0]);
+    glDeleteTextures(1, &whiteTex_);
+    for (auto* p : {&lit_, &outline_, &dynamic_})
+        if (*p) glDeleteProgram((*p)->id);
+    lit_.reset();
+    outline_.reset();
+    dynamic_.reset();
+    Mesh::ReleasedHandles().clear();
+    ready_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Resources
+
+GlRenderer::GpuMesh* GlRenderer::Upload(Mesh* mesh, bool needOutline) {
+    uint32_t h = mesh->gpuHandle;
+    if (!h || h > meshes_.size() || meshes_[h - 1].owner != mesh) {
+        uint32_t slot;
+        if (!freeMeshes_.empty()) {
+            slot = freeMeshes_.back();
+            freeMeshes_.pop_back();
+        } else {
+            slot = uint32_t(meshes_.size());
+            meshes_.emplace_back();
+        }
+        GpuMesh& g = meshes_[slot];
+        g = GpuMesh{};
+        g.owner = mesh;
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)0);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(6 * sizeof(float)));
+        glBindVertexArray(0);
+        h = slot + 1;
+        mesh->gpuHandle = h;
+    }
+    GpuMesh& g = meshes_[h - 1];
+    const auto& vs = mesh->vertices();
+    if (g.version != mesh->version()) {
+        const auto& ns = mesh->normals();
+        const auto& uv = mesh->uv();
+        std::vector<float>& data = uploadFloats_;
+        data.assign(vs.size() * 8, 0.0f);
+        for (size_t i = 0; i < vs.size(); ++i) {
+            float* d = &data[i * 8];
+            d[0] = vs[i].x, d[1] = vs[i].y, d[2] = vs[i].z;
+            if (i < ns.size()) d[3] = ns[i].x, d[4] = ns[i].y, d[5] = ns[i].z;
+            if (i < uv.size()) d[6] = uv[i].x, d[7] = uv[i].y;
+        }
+        // Triangles naming a vertex the mesh lacks are dropped rather than read out of bounds.
+        std::vector<uint32_t>& idx = uploadIndices_;
+        idx.clear();
+        const auto& ts = mesh->triangles();
+        for (size_t i = 0; i + 2 < ts.size(); i += 3) {
+            const int a = ts[i], b = ts[i + 1], c = ts[i + 2];
+            const int n = int(vs.size());
+            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+            idx.push_back(uint32_t(a));
+            idx.push_back(uint32_t(b));
+            idx.push_back(uint32_t(c));
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        g.indexCount = GLsizei(idx.size());
+        g.version = mesh->version();
+        g.smoothVersion = 0;
+    }
+    if (needOutline && g.smoothVersion != mesh->version()) {
+        // Welded normals: every vertex at the same position gets the same averaged direction,
+        // so the pushed-out hull of a flat-shaded box stays closed at its corners.
+        const auto& ns = mesh->normals();
+        std::vector<Vector3> face(vs.size(), Vector3(0));
+        if (ns.size() == vs.size()) {
+            face = ns;
+        } else {
+            const auto& ts = mesh->triangles();
+            for (size_t i = 0; i + 2 < ts.size(); i += 3) {
+                const size_t a = size_t(ts[i]), b = size_t(ts[i + 1]), c = size_t(ts[i + 2]);
+                if (a >= vs.size() || b >= vs.size() || c >= vs.size()) continue;
+                const Vector3 n = glm::cross(vs[b] - vs[a], vs[c] - vs[a]);
+                face[a] += n, face[b] += n, face[c] += n;
+            }
+        }
+        std::map<std::tuple<int, int, int>, Vector3> sums;
+        auto key = [](const Vector3& p) {
+            return std::make_tuple(int(std::lround(p.x * 1e4f)), int(std::lround(p.y * 1e4f)), int(std::lround(p.z * 1e4f)));
+        };
+        for (size_t i = 0; i < vs.size(); ++i) {
+            const float len = glm::length(face[i]);
+            if (len > 1e-12f) sums[key(vs[i])] += face[i] / len;
+        }
+        std::vector<float>& data = uploadFloats_;
+        data.assign(vs.size() * 3, 0.0f);
+        for (size_t i = 0; i < vs.size(); ++i) {
+            const Vector3 s = sums[key(vs[i])];
+            const float len = glm::length(s);
+            const Vector3 n = len > 1e-9f ? s / len : Vector3(0);
+            data[i * 3] = n.x, data[i * 3 + 1] = n.y, data[i * 3 + 2] = n.z;
+        }
+        glBindVertexArray(g.vao);
+        if (!g.smoothVbo) glGenBuffers(1, &g.smoothVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.smoothVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), (void*)0);
+        glBindVertexArray(0);
+        g.smoothVersion = mesh->version();
+    }
+    return &g;
+}
+
+uint32_t GlRenderer::TextureId(const std::shared_ptr<Texture2D>& tex) {
+    if (!tex) return whiteTex_;
+    const size_t bytes = size_t(std::max(tex->width, 0)) * size_t(std::max(tex->height, 0)) * size_t(tex->channels);
+    if (tex->width <= 0 || tex->height <= 0 || (tex->channels != 1 && tex->channels != 4) || tex->pixels.size() < bytes)
+        return whiteTex_;
+    uint32_t h = tex->gpuHandle;
+    if (!h || h > textures_.size() || textures_[h - 1].raw != tex.get() || textures_[h - 1].owner.expired()) {
+        uint32_t slot;
+        if (!freeTextures_.empty()) {
+            slot = freeTextures_.back();
+            freeTextures_.pop_back();
+        } else {
+            slot = uint32_t(textures_.size());
+            textures_.emplace_back();
+        }
+        GpuTexture& t = textures_[slot];
+        t.owner = tex;
+        t.raw = tex.get();
+        t.version = 0;
+        if (!t.id) glGenTextures(1, &t.id);
+        h = slot + 1;
+        tex->gpuHandle = h;
+    }
+    GpuTexture& t = textures_[h - 1];
+    if (t.version != tex->version) {
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // Rows bottom to top, as GL wants them.
+        if (tex->channels == 1)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width, tex->height, 0, GL_RED, GL_UNSIGNED_BYTE, tex->pixels.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         tex->pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        t.version = tex->version;
+    }
+    return t.id;
+}
+
+void GlRenderer::CollectGarbage() {
+    for (const Mesh::ReleasedHandle& r : Mesh::ReleasedHandles()) {
+        if (!r.handle || r.handle > meshes_.size()) continue;
+        GpuMesh& g = meshes_[r.handle - 1];
+        if (g.owner != r.mesh) continue;
+        glDeleteVertexArrays(1, &g.vao);
+        GLuint bufs[3] = {g.vbo, g.ibo, g.smoothVbo};
+        glDeleteBuffers(3, bufs);
+        g = GpuMesh{};
+        freeMeshes_.push_back(r.handle - 1);
+    }
+    Mesh::ReleasedHandles().clear();
+    if (++frame_ % 120 != 0) return;
+    for (size_t i = 0; i < textures_.size(); ++i) {
+        GpuTexture& t = textures_[i];
+        if (t.raw && t.owner.expired()) {
+            glDeleteTextures(1, &t.id);
+            t = GpuTexture{};
+            freeTextures_.push_back(uint32_t(i));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Collecting
+
+void GlRenderer::CollectScene(const Camera& cam) {
+    opaque_.clear();
+    transparent_.clear();
+    dynVerts_.clear();
+    dynIdx_.clear();
+    const Vector3 eye = cam.transform()->position();
+    const Vector3 fwd = cam.transform()->forward();
+    const Vector3 camRight = cam.transform()->right(), camUp = cam.transform()->up();
+    auto depthOf = [&](const Vector3& p) { return glm::dot(p - eye, fwd); };
+
+    // A dynamic item covers the indices appended since `firstIndex`.
+    auto pushDynamic = [&](Item& it, uint32_t firstIndex, const Material* mat) {
+        it.first = firstIndex;
+        it.count = uint32_t(dynIdx_.size()) - firstIndex;
+        if (it.count == 0) return;
+        it.isMesh = false;
+        if (mat) {
+            it.tint = mat->color;
+            it.queue = mat->effectiveQueue();
+            it.src = int(mat->srcBlend());
+            it.dst = int(mat->dstBlend());
+            it.premul = mat->IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
+            it.zWrite = mat->GetFloat("_ZWrite", 0) != 0;
+        }
+        transparent_.push_back(it);
+    };
+
+    for (Renderer* r : Renderer::All()) {
+        if (!r->isVisible()) continue;
+        const std::shared_ptr<Material>& first = r->materials.empty() ? spriteMaterial_ : r->materials.front();
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            Mesh* m = mr->DrawnMesh();
+            if (!m || m->triangles().empty()) continue;
+            const Material* mat = r->materials.empty() || !r->materials.front() ? defaultMaterial_.get() : first.get();
+            Item it;
+            it.isMesh = true;
+            it.material = mat;
+            it.model = r->transform()->localToWorldMatrix();
+            it.queue = mat->effectiveQueue();
+            it.order = r->sortingOrder;
+            const bool outline = mat->outlineWidth() > 0 && it.queue < kTransparentQueue;
+            Upload(m, outline);
+            it.meshSlot = m->gpuHandle;
+            if (it.queue >= kTransparentQueue) {
+                it.depth = depthOf(Vector3(it.model[3]));
+                transparent_.push_back(it);
+            } else {
+                opaque_.push_back(it);
+            }
+            continue;
+        }
+        const Material* mat = first ? first.get() : spriteMaterial_.get();
+        const uint32_t start = uint32_t(dynIdx_.size());
+        Item it;
+        it.order = r->sortingOrder;
+        it.depth = depthOf(r->transform()->position());
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+            Vector3 q[4];
+            Vector2 uv[4];
+            if (!sr->LocalQuad(q, uv)) continue;
+            const Matrix4 m = r->transform()->localToWorldMatrix();
+            for (Vector3& p : q) p = Vector3(m * Vector4(p, 1));
+            AppendQuad(dynVerts_, dynIdx_, q, uv, sr->color);
+            it.texture = TextureId(sr->sprite->texture);
+            it.linear = !sr->sprite->texture || sr->sprite->texture->filterLinear;
+            it.mode = sr->sprite->texture && sr->sprite->texture->channels == 1 ? kCoverage : kTexture;
+            pushDynamic(it, start, mat);
+        } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
+            lr->BuildGeometry(eye, dynVerts_, dynIdx_, linePts_, lineDots_);
+            if (!linePts_.empty()) {
+                Vector3 c(0);
+                for (const Vector3& p : linePts_) c += p;
+                it.depth = depthOf(c / float(linePts_.size()));
+            }
+            if (lr->dotted) {
+                it.mode = kDot;
+            } else if (mat->mainTexture) {
+                it.mode = kTexture;
+                it.texture = TextureId(mat->mainTexture);
+                it.linear = mat->mainTexture->filterLinear;
+                it.clamp = false;
+                it.uvST = {mat->mainTextureScale, mat->mainTextureOffset};
+            }
+            pushDynamic(it, start, mat);
+        } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
+            if (tm->text.empty()) continue;
+            std::shared_ptr<Texture2D> atlas;
+            tm->BuildGeometry(r->transform()->localToWorldMatrix(), dynVerts_, dynIdx_, atlas);
+            it.texture = TextureId(atlas);
+            it.mode = kCoverage;
+            pushDynamic(it, start, mat);
+        }
+    }
+
+    for (ParticleSystem* ps : ParticleSystem::All()) {
+        if (ps->particleCount() == 0 || !ps->gameObject() || !ps->gameObject()->activeInHierarchy()) continue;
+        const auto* pr = ps->GetComponent<ParticleSystemRenderer>();
+        if (pr && !pr->enabled()) continue;
+        const Material* mat = pr && pr->sharedMaterial() ? pr->sharedMaterial().get() : spriteMaterial_.get();
+        const uint32_t start = uint32_t(dynIdx_.size());
+        const Matrix4 m = ps->worldSpace ? Matrix4(1) : ps->transform()->localToWorldMatrix();
+        static const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            const Vector3 c = Vector3(m * Vector4(p.position, 1));
+            const float h = 0.5f * p.CurrentSize(ps->endSize);
+            const Vector3 rx = camRight * h, ry = camUp * h;
+            const Vector3 q[4] = {c - rx - ry, c + rx - ry, c + rx + ry, c - rx + ry};
+            AppendQuad(dynVerts_, dynIdx_, q, uv, p.CurrentColor(ps->endAlpha));
+        }
+        Item it;
+        it.depth = depthOf(ps->transform()->position());
+        if (mat->mainTexture) {
+            it.mode = kTexture;
+            it.texture = TextureId(mat->mainTexture);
+            it.linear = mat->mainTexture->filterLinear;
+        } else {
+            it.mode = ps->roundParticles ? kDot : kPlain;
+        }
+        pushDynamic(it, start, mat);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Drawing
+
+void GlRenderer::SetBlend(int src, int dst, bool) {
+    if (src == int(BlendFactor::One) && dst == int(BlendFactor::Zero)) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    // "Source alpha saturate" is a source factor only on GL ES / WebGL.
+    if (dst == int(BlendFactor::SrcAlphaSaturate)) dst = int(BlendFactor::One);
+    glEnable(GL_BLEND);
+    glBlendFunc(GlBlend(src), GlBlend(dst));
+}
+
+void GlRenderer::SetLightUniforms(const Vector3& eye) {
+    Vector3 dir = RenderSettings::defaultLightDirection;
+    Color col = RenderSettings::defaultLightColor;
+    if (const Light* l = Light::Main()) {
+        dir = l->transform()->forward();
+        col = l->color * l->intensity;
+    }
+    const float len = glm::length(dir);
+    dir = len > 1e-6f ? dir / len : Vector3(0, -1, 0);
+    const Color a = RenderSettings::ambientLight;
+    glUniform3f(lit_->uLightDir, dir.x, dir.y, dir.z);
+    glUniform3f(lit_->uLightColor, col.r, col.g, col.b);
+    glUniform3f(lit_->uAmbient, a.r, a.g, a.b);
+    glUniform3f(lit_->uEye, eye.x, eye.y, eye.z);
+}
+
+void GlRenderer::DrawMesh(const Item& it, const Matrix4&, const Vector3&) {
+    const GpuMesh& g = meshes_[it.meshSlot - 1];
+    const Material& mat = *it.material;
+    glUniformMatrix4fv(lit_->uModel, 1, GL_FALSE, glm::value_ptr(it.model));
+    const glm::mat3 nm = NormalMatrix(it.model);
+    glUniformMatrix3fv(lit_->uNormalMat, 1, GL_FALSE, glm::value_ptr(nm));
+    glUniform4f(lit_->uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+    const bool tex = bool(mat.mainTexture);
+    glUniform1i(lit_->uUseTex, tex ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex ? TextureId(mat.mainTexture) : whiteTex_);
+    glBindSampler(0, samplers_[1][!tex || mat.mainTexture->filterLinear]);
+    glUniform4f(lit_->uUvST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
+                mat.mainTextureOffset.y);
+    glUniform1i(lit_->uLit, mat.lit() ? 1 : 0);
+    glUniform1i(lit_->uFlat, mat.flatShading ? 1 : 0);
+    glUniform1i(lit_->uPremul, mat.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
+    glUniform1f(lit_->uCutoff, mat.IsKeywordEnabled("_ALPHATEST_ON") ? mat.GetFloat("_Cutoff", 0.5f) : -1.0f);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += g.indexCount / 3;
+}
+
+void GlRenderer::DrawOutline(const Item& it, const Matrix4&, int, int height) {
+    const GpuMesh& g = meshes_[it.meshSlot - 1];
+    const Color c = it.material->outlineColor();
+    glUniformMatrix4fv(outline_->uModel, 1, GL_FALSE, glm::value_ptr(it.model));
+    const glm::mat3 nm = NormalMatrix(it.model);
+    glUniformMatrix3fv(outline_->uNormalMat, 1, GL_FALSE, glm::value_ptr(nm));
+    glUniform1f(outline_->uWidth, it.material->outlineWidth() * float(height) / kOutlineReferenceHeight);
+    glUniform4f(outline_->uColor, c.r, c.g, c.b, c.a);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += g.indexCount / 3;
+}
+
+void GlRenderer::DrawDynamic(const Item& it, const Matrix4&) {
+    glUniform1i(dynamic_->uMode, it.mode);
+    glUniform4f(dynamic_->uTint, it.tint.r, it.tint.g, it.tint.b, it.tint.a);
+    glUniform4f(dynamic_->uUvST, it.uvST.x, it.uvST.y, it.uvST.z, it.uvST.w);
+    glUniform1i(dynamic_->uPremul, it.premul ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, it.texture ? it.texture : whiteTex_);
+    glBindSampler(0, samplers_[it.clamp ? 0 : 1][it.linear ? 1 : 0]);
+    glDrawElements(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT, (void*)(size_t(it.first) * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += int(it.count / 3);
+}
+
+void GlRenderer::DrawOpaque(const Matrix4& viewProj, const Vector3& eye, int height) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glUseProgram(lit_->id);
+    glUniformMatrix4fv(lit_->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    SetLightUniforms(eye);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Item& it : opaque_) DrawMesh(it, viewProj, eye);
+
+    bool any = false;
+    for (const Item& it : opaque_)
+        if (it.material->outlineWidth() > 0) any = true;
+    if (!any) return;
+    glUseProgram(outline_->id);
+    glUniformMatrix4fv(outline_->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform2f(outline_->uViewport, float(viewportW_), float(viewportH_));
+    glCullFace(GL_FRONT);
+    for (const Item& it : opaque_)
+        if (it.material->outlineWidth() > 0) DrawOutline(it, viewProj, viewportW_, height);
+    glCullFace(GL_BACK);
+}
+
+void GlRenderer::DrawTransparent(const Matrix4& viewProj, const Vector3& eye) {
+    if (transparent_.empty()) return;
+    for (size_t i = 0; i < transparent_.size(); ++i) transparent_[i].seq = uint32_t(i);
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;  // far first
+        return a.seq < b.seq;
+    });
+    if (!dynIdx_.empty()) {
+        glBindVertexArray(dynVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dynVerts_.size() * sizeof(DrawVertex)), dynVerts_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(dynIdx_.size() * sizeof(uint32_t)), dynIdx_.data(), GL_STREAM_DRAW);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    // Labels and dots often lie right on a surface: pull them forward a little in depth.
+    glPolygonOffset(-1.0f, -4.0f);
+    const Program* current = nullptr;
+    for (const Item& it : transparent_) {
+        if (it.isMesh) {
+            if (current != lit_.get()) {
+                current = lit_.get();
+                glUseProgram(lit_->id);
+                glUniformMatrix4fv(lit_->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                SetLightUniforms(eye);
+                glEnable(GL_CULL_FACE);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+            }
+            SetBlend(int(it.material->srcBlend()), int(it.material->dstBlend()), false);
+            glDepthMask(it.material->zWrite() ? GL_TRUE : GL_FALSE);
+            DrawMesh(it, viewProj, eye);
+        } else {
+            if (current != dynamic_.get()) {
+                current = dynamic_.get();
+                glUseProgram(dynamic_->id);
+                glUniformMatrix4fv(dynamic_->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                glBindVertexArray(dynVao_);
+                glDisable(GL_CULL_FACE);
+                glEnable(GL_POLYGON_OFFSET_FILL);
+            }
+            SetBlend(it.src, it.dst, it.premul);
+            glDepthMask(it.zWrite ? GL_TRUE : GL_FALSE);
+            DrawDynamic(it, viewProj);
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::RenderScene(const Camera* camera, int width, int height) {
+    if (!ready_) return;
+    stats_ = {};
+    viewportW_ = std::max(width, 1);
+    viewportH_ = std::max(height, 1);
+    CollectGarbage();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewportW_, viewportH_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);  // the camera's view mirrors z: front faces wind clockwise on screen
+    const Color bg = camera ? camera->backgroundColor : Color(0.19f, 0.3f, 0.47f, 1);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera) return;
+
+    const Matrix4 viewProj = camera->projectionMatrix() * camera->viewMatrix();
+    const Vector3 eye = camera->transform()->position();
+    CollectScene(*camera);
+    DrawOpaque(viewProj, eye, viewportH_);
+    DrawTransparent(viewProj, eye);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
+    if (!ready_ || list.commands.empty() || list.indices.empty()) return;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(dynamic_->id);
+    const Matrix4 ortho = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+    glUniformMatrix4fv(dynamic_->uViewProj, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform4f(dynamic_->uUvST, 1, 1, 0, 0);
+    glUniform4f(dynamic_->uTint, 1, 1, 1, 1);
+    glUniform1i(dynamic_->uPremul, 0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    bool scissor = false;
+    for (const UiDrawCommand& c : list.commands) {
+        if (c.indexCount == 0 || size_t(c.firstIndex) + c.indexCount > list.indices.size()) continue;
+        const bool clip = c.clip.z > 0 && c.clip.w > 0;
+        if (clip) {
+            if (!scissor) glEnable(GL_SCISSOR_TEST);
+            scissor = true;
+            glScissor(GLint(std::floor(c.clip.x)), GLint(std::floor(c.clip.y)), GLsizei(std::ceil(c.clip.z)),
+                      GLsizei(std::ceil(c.clip.w)));
+        } else if (scissor) {
+            glDisable(GL_SCISSOR_TEST);
+            scissor = false;
+        }
+        int mode = kPlain;
+        if (c.texture) mode = c.alphaTexture || c.texture->channels == 1 ? kCoverage : kTexture;
+        glUniform1i(dynamic_->uMode, mode);
+        glBindTexture(GL_TEXTURE_2D, c.texture ? TextureId(c.texture) : whiteTex_);
+        glBindSampler(0, samplers_[0][!c.texture || c.texture->filterLinear]);
+        glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, (void*)(size_t(c.firstIndex) * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += int(c.indexCount / 3);
+    }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+    std::vector<uint8_t> px(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4);
+    if (px.empty()) return px;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL's rows run bottom to top; image files start at the top.
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = px.data() + size_t(y) * row;
+        uint8_t* b = px.data() + size_t(height - 1 - y) * row;
+        std::copy(a, a + row, tmp.data());
+        std::copy(b, b + row, a);
+        std::copy(tmp.data(), tmp.data() + row, b);
+    }
+    return px;
+}
+
+}  // namespace pl
+
+#endif  // PARKLINE_WINDOW || __EMSCRIPTEN__

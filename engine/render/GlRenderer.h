@@ -1,0 +1,100 @@
+// The GL backend: draws the scene's renderers from a camera, then the UI draw list.
+//
+// Works on OpenGL 3.3 core and OpenGL ES 3.0 / WebGL2 alike (one shader source, the #version
+// line chosen per target). Needs a current GL context for every call; headless runs never
+// make one. Scene components hold no GL objects: meshes and textures carry a handle into
+// the backend's tables, re-uploaded when their version changes and freed once they are gone.
+//
+// One frame: RenderScene (opaque meshes, their outlines, then everything transparent back to
+// front: transparent meshes, sprites, lines, text labels, particles), then RenderUi.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Camera.h"
+#include "engine/render/Geometry.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/DrawList.h"
+
+namespace pl {
+
+class Material;
+class Mesh;
+struct Texture2D;
+
+class GlRenderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders and makes the buffers; false (with `error` set) if GL refuses.
+    bool Init(std::string* error);
+    // Frees every GL object; the context must still be current.
+    void Shutdown();
+    bool ready() const { return ready_; }
+
+    // Draws the scene as `camera` sees it into a framebuffer of the given size; a null camera
+    // only clears. Clears colour and depth first.
+    void RenderScene(const Camera* camera, int width, int height);
+    // Draws the UI list over whatever is there (screen pixels, origin bottom left).
+    void RenderUi(const UiDrawList& list, int width, int height);
+    // The framebuffer's pixels as RGBA, top row first (as image files want them).
+    std::vector<uint8_t> ReadPixels(int width, int height) const;
+
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh;
+    struct GpuTexture;
+    struct Item;
+    struct Program;
+
+    bool BuildPrograms(std::string* error);
+    GpuMesh* Upload(Mesh* mesh, bool needOutline);
+    uint32_t TextureId(const std::shared_ptr<Texture2D>& tex);
+    void CollectGarbage();
+    void CollectScene(const Camera& cam);
+    void DrawOpaque(const Matrix4& viewProj, const Vector3& eye, int height);
+    void DrawTransparent(const Matrix4& viewProj, const Vector3& eye);
+    void DrawMesh(const Item& item, const Matrix4& viewProj, const Vector3& eye);
+    void DrawOutline(const Item& item, const Matrix4& viewProj, int width, int height);
+    void DrawDynamic(const Item& item, const Matrix4& viewProj);
+    void SetBlend(int src, int dst, bool premultiplied);
+    void SetLightUniforms(const Vector3& eye);
+
+    bool ready_ = false;
+    Stats stats_;
+    int frame_ = 0;
+    std::unique_ptr<Program> lit_, outline_, dynamic_;
+    uint32_t dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
+    uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    uint32_t samplers_[2][2] = {};
+    uint32_t whiteTex_ = 0;
+    std::vector<GpuMesh> meshes_;
+    std::vector<uint32_t> freeMeshes_;
+    std::vector<GpuTexture> textures_;
+    std::vector<uint32_t> freeTextures_;
+
+    // Per-frame scratch, kept between frames so steady frames allocate nothing.
+    std::vector<Item> opaque_, transparent_;
+    std::vector<DrawVertex> dynVerts_;
+    std::vector<uint32_t> dynIdx_;
+    std::vector<Vector3> linePts_;
+    std::vector<LineRenderer::Dot> lineDots_;
+    std::vector<float> uploadFloats_;
+    std::vector<uint32_t> uploadIndices_;
+    std::shared_ptr<Material> defaultMaterial_, spriteMaterial_;
+    int viewportW_ = 1, viewportH_ = 1;
+};
+
+}  // namespace pl

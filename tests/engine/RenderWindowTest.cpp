@@ -1,0 +1,222 @@
+// Smoke test of the window and the GL backend: a few frames on a virtual display, read back.
+// Starts its own Xvfb unless a display is already there; skips when neither can be had.
+#if defined(PARKLINE_WINDOW)
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "Scripts/Other/Msh.h"
+#include "engine/core/Camera.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/desktop/DesktopWindow.h"
+#include "engine/render/Gl.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/DrawList.h"
+#include "tests/support/Recording.h"
+
+extern char** environ;
+
+using namespace pl;
+
+namespace {
+
+// A private X server for the test, stopped (by its own pid) when the test ends.
+class VirtualDisplay {
+public:
+    bool Start() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) return true;  // xvfb-run or a desktop
+        const std::string xvfb = "/usr/bin/Xvfb";
+        if (access(xvfb.c_str(), X_OK) != 0) return false;
+        for (int n = 140 + int(getpid() % 300), tries = 0; tries < 20; ++n, ++tries) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            const std::string disp = ":" + std::to_string(n);
+            // -terminate: the server ends with its last client, so a crashed test leaves none behind.
+            const char* argv[] = {xvfb.c_str(), disp.c_str(), "-screen", "0",         "540x960x24",
+                                  "-nolisten",  "tcp",        "-terminate", nullptr};
+            if (posix_spawn(&pid_, xvfb.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+            for (int i = 0; i < 100; ++i) {
+                if (std::filesystem::exists(sock)) {
+                    setenv("DISPLAY", disp.c_str(), 1);
+                    started_ = true;
+                    return true;
+                }
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // it gave up (display taken)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            Stop();
+        }
+        return false;
+    }
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+        if (started_) unsetenv("DISPLAY");
+        started_ = false;
+    }
+    ~VirtualDisplay() { Stop(); }
+
+private:
+    pid_t pid_ = -1;
+    bool started_ = false;
+};
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel At(const std::vector<uint8_t>& px, int w, int x, int yFromTop) {
+    const size_t i = (size_t(yFromTop) * size_t(w) + size_t(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+}
+
+class RenderWindowTest : public ::testing::Test {
+protected:
+    test::WorldFixture fixture;
+    VirtualDisplay display;
+    DesktopWindow window;
+
+    void SetUp() override {
+        if (!display.Start()) GTEST_SKIP() << "no display and no Xvfb";
+        WindowDesc d;
+        d.vsync = false;
+        d.resizable = false;
+        d.samples = 0;
+        std::string error;
+        if (!window.Open(d, &error)) GTEST_SKIP() << "no GL 3.3 window: " << error;
+        window.InstallRenderHook();
+    }
+    void TearDown() override {
+        window.Close();
+        UiDrawList::Frame().Clear();
+    }
+    std::vector<uint8_t> Frame() {
+        window.PollEvents();
+        World::Get().RunFrame(1.0f / 60.0f);
+        window.DrawUi();
+        std::vector<uint8_t> px = window.renderer().ReadPixels(window.framebufferWidth(), window.framebufferHeight());
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        return px;
+    }
+};
+
+}  // namespace
+
+TEST_F(RenderWindowTest, DrawsLitMeshesOutlinesTextLinesAndTheUi) {
+    const int w = window.framebufferWidth(), h = window.framebufferHeight();
+    EXPECT_EQ(Screen::width(), w);
+    EXPECT_EQ(Screen::height(), h);
+    SceneObject* cam = SceneObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 0, -10});
+    auto* c = cam->AddComponent<Camera>();
+    c->backgroundColor = Color(0, 0, 1, 1);
+
+    // A red box in the middle, outlined in green.
+    std::shared_ptr<Mesh> box;
+    Msh::Box(box, {2, 2, 2});
+    SceneObject* o = SceneObject::Create("Box");
+    auto mat = std::make_shared<Material>();
+    mat->color = Color(1, 0, 0, 1);
+    mat->SetFloat("_OutlineWidth", 12);
+    mat->SetColor("_OutlineColor", Color(0, 1, 0, 1));
+    MeshRenderer::Add(o, box, mat);
+    // A white label and a dotted line further up, in front of the background.
+    SceneObject* label = SceneObject::Create("Label");
+    label->transform()->SetPosition({0, 3, 0});
+    auto* t = label->AddComponent<TextMesh>();
+    t->text = "88";
+    t->fontSize = 14;
+    SceneObject* lineGo = SceneObject::Create("Line");
+    auto* line = lineGo->AddComponent<LineRenderer>();
+    line->dotted = true;
+    line->startWidth = line->endWidth = 0.3f;
+    line->SetPositions({{-2, -3, 0}, {2, -3, 0}});
+    // A UI quad in the bottom-left corner (screen pixels, origin bottom left).
+    const Vector2 p[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    UiDrawList::Frame().AddQuad(p, uv, Color(1, 1, 0, 1), nullptr);
+
+    Frame();
+    const std::vector<uint8_t> px = Frame();
+    const Pixel centre = At(px, w, w / 2, h / 2);
+    EXPECT_GT(centre.r, 90);
+    EXPECT_LT(centre.g, 30);
+    EXPECT_LT(centre.b, 30);
+    const Pixel corner = At(px, w, w - 5, 5);
+    EXPECT_EQ(corner.b, 255);
+    EXPECT_EQ(corner.r, 0);
+    const Pixel ui = At(px, w, 10, h - 10);  // bottom left, counted from the top
+    EXPECT_GT(ui.r, 240);
+    EXPECT_GT(ui.g, 240);
+    EXPECT_LT(ui.b, 20);
+
+    // The outline: green just outside the box's silhouette on the row through its centre.
+    const Vector3 edge = c->WorldToScreenPoint({1, 0, -1});
+    const int ex = int(edge.x) + 5;
+    const Pixel outline = At(px, w, ex, h / 2);
+    EXPECT_GT(outline.g, 200);
+    EXPECT_LT(outline.r, 60);
+
+    // Somewhere around the label's centre there is white; so along the dotted line.
+    auto whiteNear = [&](Vector3 world, int radius) {
+        const Vector3 s = c->WorldToScreenPoint(world);
+        for (int y = -radius; y <= radius; ++y)
+            for (int x = -radius; x <= radius; ++x) {
+                const Pixel q = At(px, w, std::clamp(int(s.x) + x, 0, w - 1), std::clamp(h - int(s.y) + y, 0, h - 1));
+                if (q.r > 200 && q.g > 200 && q.b > 200) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(whiteNear({0, 3, 0}, 30));
+    EXPECT_TRUE(whiteNear({-2, -3, 0}, 6));
+    EXPECT_GT(window.renderer().stats().drawCalls, 3);
+
+    const std::string shot = testing::TempDir() + "parkline_window_test.png";
+    ASSERT_TRUE(window.SaveScreenshot(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    std::filesystem::remove(shot);
+}
+
+// Turning the camera round shows the box's far side: culling and winding agree on every face.
+TEST_F(RenderWindowTest, EveryBoxFaceIsSeenFromOutside) {
+    const int w = window.framebufferWidth(), h = window.framebufferHeight();
+    SceneObject* cam = SceneObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto* c = cam->AddComponent<Camera>();
+    c->backgroundColor = Color(0, 0, 0, 1);
+    std::shared_ptr<Mesh> box;
+    Msh::Box(box, {2, 2, 2});
+    auto mat = std::make_shared<Material>("Unlit/Color");
+    mat->color = Color(1, 1, 1, 1);
+    MeshRenderer::Add(SceneObject::Create("Box"), box, mat);
+    const Vector3 views[] = {{0, 0, -8}, {0, 0, 8}, {8, 0, 0}, {-8, 0, 0}, {0, 8, 0.01f}, {0, -8, 0.01f}};
+    for (const Vector3& from : views) {
+        cam->transform()->SetPosition(from);
+        cam->transform()->LookAt({0, 0, 0});
+        const std::vector<uint8_t> px = Frame();
+        const Pixel centre = At(px, w, w / 2, h / 2);
+        EXPECT_EQ(centre.r, 255) << "from " << from.x << " " << from.y << " " << from.z;
+    }
+}
+
+#endif  // PARKLINE_WINDOW
