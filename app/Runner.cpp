@@ -1,0 +1,568 @@
+#include "app/Runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include "Scripts/Main/Car.h"
+#include "Scripts/Main/Cell.h"
+#include "Scripts/Main/GameController.h"
+#include "Scripts/Main/LevelSpawner.h"
+#include "Scripts/Main/Park.h"
+#include "Scripts/Other/Extentions/ExtensionTypeCast.h"
+#include "Scripts/UI/CanvasController.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+
+namespace pl::app {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] --set
+
+SetParse ParseSet(std::string_view arg) {
+    SetParse r;
+    const size_t eq = arg.find('=');
+    const std::string key(arg.substr(0, eq));
+    const std::string value = eq == std::string_view::npos ? std::string() : std::string(arg.substr(eq + 1));
+    const std::string what = "--set " + std::string(arg) + ": ";
+    if (eq == std::string_view::npos || key.empty()) {
+        r.error = what + "needs KEY=VALUE";
+        return r;
+    }
+    const std::optional<Data> data = DataFromKey(key);
+    const auto def = data ? GameController::Datas().find(*data) : GameController::Datas().end();
+    if (def == GameController::Datas().end()) {
+        r.error = what + "no data key named '" + key + "'";
+        return r;
+    }
+    try {
+        DataValue v = std::visit(
+            [&](const auto& d) -> DataValue {
+                using T = std::decay_t<decltype(d)>;
+                namespace X = ExtensionTypeCast;
+                if constexpr (std::is_same_v<T, bool>) {
+                    if (value == "true" || value == "1") return true;
+                    if (value == "false" || value == "0") return false;
+                    throw ParseError("'" + value + "' is not true or false");
+                } else if constexpr (std::is_same_v<T, int32_t>) {
+                    return X::ParseInt(value);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    return X::ParseFloat(value);
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    return value;
+                } else if constexpr (std::is_same_v<T, Vector2>) {
+                    return X::V2(value);
+                } else if constexpr (std::is_same_v<T, Vector2Int>) {
+                    return X::V2I(value);
+                } else if constexpr (std::is_same_v<T, Vector3>) {
+                    return X::V3(value);
+                } else if constexpr (std::is_same_v<T, Vector3Int>) {
+                    return X::V3I(value);
+                } else if constexpr (std::is_same_v<T, Vector4>) {
+                    return X::V4(value);
+                } else {
+                    return X::Col(value);
+                }
+            },
+            def->second);
+        r.assignment = DataAssignment{*data, std::move(v)};
+    } catch (const ParseError& e) {
+        const std::string type = TypeName(def->second);
+        const bool vowel = std::string("aeiouAEIOU").find(type[0]) != std::string::npos;
+        r.error = what + key + " is " + (vowel ? "an " : "a ") + type + " key; " + e.what();
+    }
+    return r;
+}
+
+std::string ApplySets(const std::vector<std::string>& sets) {
+    std::vector<DataAssignment> all;
+    for (const std::string& s : sets) {
+        SetParse p = ParseSet(s);
+        if (!p.error.empty()) return p.error;
+        all.push_back(std::move(*p.assignment));
+    }
+    for (const DataAssignment& a : all) ExtensionData::Set(a.key, a.value);
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] --script
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool WholeNumber(std::string_view s, long& out) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 0;
+}
+
+bool Number(std::string_view s, float& out) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+struct Syntax {
+    const char* name;
+    CommandKind kind;
+    const char* args;  // "" none, "I" index, "XZ" cell, "P" point, "S" seconds, "N" frames
+    const char* usage;
+};
+
+constexpr Syntax kSyntax[] = {
+    {"tap-car", CommandKind::TapCar, "I", "tap-car I"},
+    {"tap-cell", CommandKind::TapCell, "XZ", "tap-cell X Z"},
+    {"tap-screen", CommandKind::TapScreen, "P", "tap-screen PX PY"},
+    {"press", CommandKind::Press, "P", "press PX PY"},
+    {"release", CommandKind::Release, "", "release"},
+    {"wait", CommandKind::Wait, "S", "wait SECONDS"},
+    {"frames", CommandKind::Frames, "N", "frames N"},
+    {"until-idle", CommandKind::UntilIdle, "", "until-idle"},
+    {"next-level", CommandKind::NextLevel, "", "next-level"},
+    {"dump", CommandKind::Dump, "", "dump"},
+};
+
+// Parses one non-empty line; returns the error text without the line number, "" when fine.
+std::string ParseLine(const std::vector<std::string_view>& w, Command& c) {
+    const Syntax* syn = nullptr;
+    for (const Syntax& s : kSyntax)
+        if (w[0] == s.name) syn = &s;
+    if (!syn) return "unknown command '" + std::string(w[0]) + "'";
+    const std::string args = syn->args;
+    const size_t want = args == "XZ" || args == "P" ? 2 : args.empty() ? 0 : 1;
+    if (w.size() - 1 != want) return "'" + std::string(syn->usage) + "' takes " + std::to_string(want) +
+                                      (want == 1 ? " value" : " values") + ", got " + std::to_string(w.size() - 1);
+    c.kind = syn->kind;
+    long n = 0, m = 0;
+    float a = 0, b = 0;
+    if (args == "I") {
+        if (!WholeNumber(w[1], n) || n > 1000000) return "car index '" + std::string(w[1]) + "' is not a whole number >= 0";
+        c.index = int(n);
+    } else if (args == "XZ") {
+        if (!WholeNumber(w[1], n) || !WholeNumber(w[2], m) || n > 1000000 || m > 1000000)
+            return "cell '" + std::string(w[1]) + " " + std::string(w[2]) + "' is not two whole numbers >= 0";
+        c.index = int(n);
+        c.row = int(m);
+    } else if (args == "P") {
+        if (!Number(w[1], a) || !Number(w[2], b))
+            return "point '" + std::string(w[1]) + " " + std::string(w[2]) + "' is not two numbers";
+        c.px = a;
+        c.py = b;
+    } else if (args == "S") {
+        if (!Number(w[1], a) || a < 0) return "seconds '" + std::string(w[1]) + "' is not a number >= 0";
+        c.seconds = a;
+    } else if (args == "N") {
+        if (!WholeNumber(w[1], n)) return "frame count '" + std::string(w[1]) + "' is not a whole number >= 0";
+        c.frames = n;
+    }
+    return {};
+}
+
+}  // namespace
+
+ScriptParse ParseScript(std::string_view text) {
+    ScriptParse r;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::vector<std::string_view> words = Words(line);
+        if (words.empty()) continue;
+        Command c;
+        c.line = lineNo;
+        if (std::string e = ParseLine(words, c); !e.empty()) {
+            r.commands.clear();
+            r.error = "line " + std::to_string(lineNo) + ": " + e;
+            return r;
+        }
+        r.commands.push_back(c);
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] state dump
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A float as the number its shortest text says (0.1f dumps as 0.1, not 0.10000000149...).
+Json Num(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+
+Json CellJson(const Cell* c) {
+    if (!c) return nullptr;
+    return Json::array({c->x, c->z});
+}
+
+Json ValueJson(const DataValue& v) {
+    return std::visit(
+        [](const auto& x) -> Json {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, std::string>)
+                return x;
+            else if constexpr (std::is_same_v<T, float>)
+                return Num(x);
+            else
+                return ExtensionTypeCast::Str(x);
+        },
+        v);
+}
+
+}  // namespace
+
+std::string StateJson(const std::deque<std::string>& logLines) {
+    World& w = World::Get();
+    // Found, never created: a dump must not change the scene it looks at.
+    const LevelSpawner* ls = w.FindObjectOfType<LevelSpawner>();
+    const CanvasController* cc = w.FindObjectOfType<CanvasController>();
+    const GameController* gc = w.FindObjectOfType<GameController>();
+
+    Json j;
+    j["level"] = GameController::Level;
+    j["state"] = ToString(GameController::State());
+    j["turnCount"] = cc ? Json(cc->turnCount) : Json(nullptr);
+    j["coin"] = GameController::Coin;
+    j["score"] = Num(GameController::Score);
+
+    Json selected = nullptr;
+    Json cars = Json::array();
+    if (ls) {
+        for (size_t i = 0; i < ls->cars.size(); ++i) {
+            const Car* car = ls->cars[i].Get();
+            if (!car) continue;
+            if (gc && gc->hoveringCar.Get() == car) selected = i;
+            cars.push_back({{"index", i},
+                            {"lotId", car->lotId},
+                            {"cell", CellJson(car->currentCell.Get())},
+                            {"movingState", ToString(car->movingState)},
+                            {"currentState", ToString(car->currentState)},
+                            {"placed", car->isPlaced}});
+        }
+    }
+    j["selected"] = selected;
+    j["cars"] = cars;
+
+    Json spaces = Json::array();
+    for (const Park* p : w.FindObjectsOfType<Park>())
+        spaces.push_back({{"id", p->id}, {"cell", CellJson(p->cell.Get())}, {"done", p->gTarget}});
+    j["spaces"] = spaces;
+
+    Json prefs = Json::object();
+    for (Data d : EnumMembers<Data>::values) {
+        try {
+            const std::optional<DataValue> v = ExtensionData::Read(d);
+            prefs[ToString(d)] = v ? ValueJson(*v) : Json(nullptr);
+        } catch (const std::exception& e) {
+            prefs[ToString(d)] = std::string("unreadable: ") + e.what();
+        }
+    }
+    j["prefs"] = prefs;
+    j["log"] = Json(std::vector<std::string>(logLines.begin(), logLines.end()));
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] the run
+
+namespace {
+
+constexpr size_t kLogLines = 50;
+constexpr float kLimitSeconds = 60;  // the longest a waiting command (or the set-up) may take
+
+class Runner {
+public:
+    explicit Runner(const RunnerOptions& o) : o_(o) {
+        listener_ = Log::AddListener([this](LogKind kind, const std::string& text) {
+            log_.push_back(kind == LogKind::Log ? text : "[" + std::string(LogKindName(kind)) + "] " + text);
+            if (log_.size() > kLogLines) log_.pop_front();
+            if (kind == LogKind::Exception) exceptionSeen_ = true;
+        });
+        cap_ = o.frames >= 0 ? o.frames : (o.hasScript ? -1 : 600);
+    }
+    ~Runner() { Log::RemoveListener(listener_); }
+
+    int Run() {
+        RunOptions run;
+        run.width = o_.width;
+        run.height = o_.height;
+        run.frames = -1;  // this runner decides when to stop
+        run.afterFrame = [this] { return AfterFrame(); };
+        if (!o_.hasScript && cap_ == 0) {
+            FinalDump();
+            World::Get().Quit();
+            return code_;
+        }
+        try {
+            RunHeadless(run);
+        } catch (const std::exception& e) {
+            Fail(1, std::string("an exception left the frame: ") + e.what());
+        } catch (...) {
+            Fail(1, "an unknown exception left the frame");
+        }
+        if (exceptionSeen_ && code_ == 0) Fail(1, "an exception was logged inside the game");
+        if (o_.hasScript && (next_ < o_.script.size() || busy_ || !started_) && code_ == 0)
+            Fail(1, "the game quit before the script finished");
+        FinalDump();
+        return code_;
+    }
+
+private:
+    // After every frame; false ends the run, after the final dump (so the dump shows the state
+    // of the last frame, before the application-quit hooks run).
+    bool AfterFrame() {
+        const bool go = Step();
+        if (!go) FinalDump();
+        return go;
+    }
+
+    // The exit checks, then the script. False ends the run.
+    bool Step() {
+        ++frames_;
+        if (exceptionSeen_) return Stop(1, "an exception was logged inside the game");
+        if (!o_.hasScript) return cap_ < 0 || frames_ < cap_ ? true : Stop(0, {});
+        if (!started_) {
+            if (Ready()) {
+                started_ = true;
+                if (!Begin()) return false;
+            } else if (TimedOut()) {
+                return Stop(1, "\"Main\" did not set up its level's cars within 60 s of game time");
+            }
+        } else if (!Progress()) {
+            return false;
+        }
+        if (next_ >= o_.script.size() && !busy_) return Stop(0, {});
+        if (cap_ >= 0 && frames_ >= cap_) return Stop(1, "the script did not finish within " + std::to_string(cap_) + " frames");
+        return true;
+    }
+
+    static LevelSpawner* Spawner() { return World::Get().FindObjectOfType<LevelSpawner>(); }
+
+    static bool Ready() {
+        const LevelSpawner* ls = Spawner();
+        return World::Get().activeScene() == "Main" && ls && ls->isCarSet;
+    }
+
+    // Game time since the current wait began; a paused game counts its frames as time here,
+    // so a wait can never hang a run.
+    void StartClock() {
+        clockGame_ = 0;
+        clockStill_ = 0;
+    }
+    void TickClock() {
+        if (Time::deltaTime() > 0)
+            clockGame_ += Time::deltaTime();
+        else
+            clockStill_ += Time::unscaledDeltaTime();
+    }
+    bool TimedOut() {
+        TickClock();
+        return clockGame_ > kLimitSeconds + 1e-4f || clockStill_ > kLimitSeconds + 1e-4f;
+    }
+
+    static bool AnyCarMoving() {
+        if (const LevelSpawner* ls = Spawner())
+            for (const Ref<Car>& c : ls->cars)
+                if (c && c->CountsAsMoving()) return true;
+        return false;
+    }
+
+    // Starts commands until one needs frames to run. False ends the run.
+    bool Begin() {
+        while (next_ < o_.script.size()) {
+            cur_ = o_.script[next_++];
+            busy_ = true;
+            phase_ = 0;
+            StartClock();
+            switch (cur_.kind) {
+                case CommandKind::TapCar:
+                case CommandKind::TapCell:
+                case CommandKind::TapScreen:
+                case CommandKind::Press: {
+                    std::optional<Vector2> p = Point();
+                    if (!p) return false;
+                    pointer_ = *p;
+                    Input::SetPointer(true, pointer_);
+                    return true;
+                }
+                case CommandKind::Release:
+                    Input::SetPointer(false, pointer_);
+                    return true;
+                case CommandKind::Wait:
+                    if (cur_.seconds > 0) return true;
+                    break;
+                case CommandKind::Frames:
+                    if (cur_.frames > 0) return true;
+                    break;
+                case CommandKind::UntilIdle:
+                    if (AnyCarMoving()) return true;
+                    break;
+                case CommandKind::NextLevel:
+                    spawnerAtStart_ = Spawner();
+                    return true;
+                case CommandKind::Dump:
+                    std::printf("%s\n", StateJson(log_).c_str());
+                    std::fflush(stdout);
+                    break;
+            }
+            busy_ = false;
+        }
+        return true;
+    }
+
+    // One frame of the current command has run. False ends the run.
+    bool Progress() {
+        if (!busy_) return Begin();
+        bool done = false;
+        switch (cur_.kind) {
+            case CommandKind::TapCar:
+            case CommandKind::TapCell:
+            case CommandKind::TapScreen:
+                // Down for one frame, up for the next.
+                if (phase_++ == 0) Input::SetPointer(false, pointer_);
+                else done = true;
+                break;
+            case CommandKind::Press:
+            case CommandKind::Release:
+                done = true;
+                break;
+            case CommandKind::Wait:
+                TickClock();
+                done = clockGame_ + 1e-4f >= cur_.seconds;
+                if (!done && clockStill_ > kLimitSeconds) return Fail(1, Where() + "game time stands still (paused?)");
+                break;
+            case CommandKind::Frames:
+                done = ++phase_ >= cur_.frames;
+                break;
+            case CommandKind::UntilIdle:
+                done = !AnyCarMoving();
+                if (!done && TimedOut()) return Fail(1, Where() + "cars still moving after 60 s of game time");
+                break;
+            case CommandKind::NextLevel: {
+                LevelSpawner* ls = Spawner();
+                done = ls && !spawnerAtStart_.SameAs(Ref<LevelSpawner>(ls)) && ls->isCarSet &&
+                       World::Get().activeScene() == "Main";
+                if (!done && TimedOut()) return Fail(1, Where() + "\"Main\" was not loaded again within 60 s of game time");
+                break;
+            }
+            case CommandKind::Dump:
+                done = true;
+                break;
+        }
+        if (!done) return true;
+        busy_ = false;
+        return Begin();
+    }
+
+    // The screen point a pointer command acts on; empty (and the run failed) when the level
+    // has no such car or cell.
+    std::optional<Vector2> Point() {
+        if (cur_.kind == CommandKind::TapScreen || cur_.kind == CommandKind::Press) return Vector2(cur_.px, cur_.py);
+        const Camera* cam = Camera::main();
+        if (!cam) {
+            Fail(1, Where() + "the scene has no main camera");
+            return std::nullopt;
+        }
+        const LevelSpawner* ls = Spawner();
+        if (cur_.kind == CommandKind::TapCar) {
+            const size_t n = ls ? ls->cars.size() : 0;
+            const Car* car = size_t(cur_.index) < n ? ls->cars[size_t(cur_.index)].Get() : nullptr;
+            if (!car) {
+                Fail(2, Where() + "the level has no car " + std::to_string(cur_.index) + " (it has " + std::to_string(n) +
+                            ")");
+                return std::nullopt;
+            }
+            const Vector3 s = cam->WorldToScreenPoint(TapTarget(*car));
+            return Vector2(s.x, s.y);
+        }
+        if (ls)
+            for (const Ref<Cell>& c : ls->totalCells)
+                if (c && c->x == cur_.index && c->z == cur_.row) {
+                    const Vector3 s = cam->WorldToScreenPoint(c->transform()->position());
+                    return Vector2(s.x, s.y);
+                }
+        Fail(2, Where() + "the board has no cell " + std::to_string(cur_.index) + " " + std::to_string(cur_.row));
+        return std::nullopt;
+    }
+
+    // A car is tapped on its tap target: its first child tagged "CarChild".
+    static Vector3 TapTarget(const Car& car) {
+        if (const SceneObject* c = car.child.Get()) return c->transform()->position();
+        for (const Transform* t : car.transform()->children())
+            if (t->gameObject()->CompareTag("CarChild")) return t->position();
+        return car.transform()->position();
+    }
+
+    std::string Where() const { return "script line " + std::to_string(cur_.line) + ": "; }
+
+    bool Stop(int code, const std::string& message) {
+        if (code) Fail(code, message);
+        return false;
+    }
+
+    bool Fail(int code, const std::string& message) {
+        if (code_ == 0) {
+            code_ = code;
+            std::fprintf(stderr, "parkline: %s\n", message.c_str());
+        }
+        return false;
+    }
+
+    void FinalDump() {
+        if (!o_.dumpState || dumped_) return;
+        dumped_ = true;
+        std::printf("%s\n", StateJson(log_).c_str());
+        std::fflush(stdout);
+    }
+
+    RunnerOptions o_;
+    int listener_ = 0;
+    std::deque<std::string> log_;
+    bool exceptionSeen_ = false;
+    long cap_ = -1;
+    long frames_ = 0;
+    bool started_ = false;
+    size_t next_ = 0;
+    bool busy_ = false;
+    Command cur_;
+    int phase_ = 0;
+    Vector2 pointer_{0, 0};
+    float clockGame_ = 0, clockStill_ = 0;
+    Ref<LevelSpawner> spawnerAtStart_;
+    int code_ = 0;
+    bool dumped_ = false;
+};
+
+}  // namespace
+
+int RunScripted(const RunnerOptions& options) { return Runner(options).Run(); }
+
+}  // namespace pl::app
