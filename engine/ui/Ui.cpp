@@ -1,0 +1,103 @@
+#include "engine/ui/Ui.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+
+namespace pl {
+
+void Ui::Install() {
+    World& w = World::Get();
+    w.beforeUpdate = [] { Ui::BeforeUpdate(); };
+    w.guiBegin = [] { Ui::GuiBegin(); };
+    w.guiEnd = [] { Ui::GuiEnd(); };
+}
+
+void Ui::LayoutNow() {
+    for (Canvas* c : Canvas::RootCanvases()) c->UpdateLayout();
+}
+
+void Ui::BeforeUpdate() {
+    LayoutNow();
+    EventSystem::Process();
+}
+
+void Ui::GuiBegin() {
+    LayoutNow();
+    UiDrawList& list = UiDrawList::Frame();
+    list.Clear();
+    DrawCanvases(list);
+    GUI::BeginPass();
+}
+
+void Ui::GuiEnd() { GUI::EndPass(); }
+
+namespace {
+
+struct WalkState {
+    std::vector<Ui::Element> out;
+    bool updateVisuals = false;
+};
+
+void Walk(Transform* t, float alpha, bool blocks, WalkState& s) {
+    SceneObject* o = t->gameObject();
+    if (!o->activeSelf() || o->destroyQueued()) return;
+    InputField* field = nullptr;
+    for (const auto& comp : o->components()) {
+        Component* c = comp.get();
+        if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+            if (!g->enabled()) continue;
+            if (g->ignoreParentGroups) {
+                alpha = g->alpha;
+                blocks = g->blocksRaycasts;
+            } else {
+                alpha *= g->alpha;
+                blocks = blocks && g->blocksRaycasts;
+            }
+        }
+    }
+    for (const auto& comp : o->components()) {
+        Component* c = comp.get();
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            if (!g->enabled()) continue;
+            if (s.updateVisuals) g->UpdateFade();
+            s.out.push_back({g, nullptr, alpha, blocks});
+        } else if (auto* sel = dynamic_cast<Selectable*>(c)) {
+            if (!sel->enabled()) continue;
+            if (s.updateVisuals) sel->UpdateVisualState();
+            if (auto* f = dynamic_cast<InputField*>(sel); f && f->isFocused()) field = f;
+        }
+    }
+    for (Transform* ch : t->children()) Walk(ch, alpha, blocks, s);
+    if (field) s.out.push_back({nullptr, field, alpha, false});
+}
+
+WalkState& State() {
+    static WalkState s;
+    return s;
+}
+
+}  // namespace
+
+const std::vector<Ui::Element>& Ui::Collect(bool updateVisuals) {
+    WalkState& s = State();
+    s.out.clear();
+    s.updateVisuals = updateVisuals;
+    for (Canvas* c : Canvas::RootCanvases()) Walk(c->transform(), 1, true, s);
+    return s.out;
+}
+
+void Ui::DrawCanvases(UiDrawList& list) {
+    for (const Element& e : Collect(true)) {
+        if (e.graphic)
+            e.graphic->Draw(list, e.alpha);
+        else if (e.caretOf)
+            e.caretOf->PopulateCaret(list, e.alpha);
+    }
+}
+
+}  // namespace pl
