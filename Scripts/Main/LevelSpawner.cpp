@@ -1,0 +1,229 @@
+#include "Scripts/Main/LevelSpawner.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Scripts/Main/GameController.h"
+#include "Scripts/Main/Grid.h"
+#include "Scripts/Other/Extentions/ExtensionTypeCast.h"
+#include "Scripts/Other/Rnd.h"
+#include "Scripts/UI/LeaderBoardData.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+
+namespace pl {
+
+using namespace ExtensionTypeCast;
+
+namespace {
+
+int DivideNum(int level) {
+    if (level < 6) return 1;
+    if (level <= 7) return 2;
+    if (level <= 10) return 3;
+    if (level <= 13) return 2;
+    return 3;
+}
+
+constexpr int kAuthoredLevels = 25;
+constexpr int kFirstReused = 8;  // from level 26 on the entries 8 to 24 are played again
+
+bool Contains(const std::vector<Ref<Car>>& list, const Car* c) {
+    return std::any_of(list.begin(), list.end(), [c](const Ref<Car>& r) { return r.Get() == c; });
+}
+
+}  // namespace
+
+const std::map<int, std::vector<int>>& LevelSpawner::AuthoredCarCells() {
+    static const std::map<int, std::vector<int>> rows = {
+        {1, {1, 9}},
+        {2, {0, 10, 5, 14}},
+        {3, {9, 1, 12, 10, 0, 6}},
+        {4, {2, 7, 12, 16, 18, 15}},
+        {5, {13, 12, 15, 7, 17, 1}},
+        {6, {13, 16, 12, 11, 9, 6, 5}},
+        {7, {10, 21, 6, 4, 9, 5, 18, 20, 7, 17}},
+        {8, {1, 7, 16, 17, 23, 20, 3}},
+        {9, {1, 6, 2, 3, 14, 9, 5}},
+        {10, {3, 11, 8, 0, 16, 23, 24, 14}},
+        {11, {2, 11, 5, 3, 7, 13, 21, 23, 17, 15}},
+        {12, {7, 15, 10, 20, 9, 0, 22, 30, 6, 25, 11, 18}},
+        {13, {10, 14, 9, 13, 11, 17, 1, 18, 8, 6}},
+        {14, {7, 15, 5, 11, 22, 8, 17, 25, 10, 23, 16, 19, 24, 34}},
+        {15, {26, 1, 8, 10, 12, 0, 31, 30, 2, 28, 15, 22, 4, 32}},
+        {16, {1, 0, 7, 8, 3, 26, 17, 23, 24, 31, 4, 29}},
+        {17, {0, 35, 4, 26, 41, 6, 21, 28, 37, 16, 17, 12}},
+        {18, {1, 17, 26, 41, 39, 37, 23, 18, 27, 16, 24, 20, 8, 29, 15, 5}},
+        {19, {21, 23, 32, 3, 10, 19, 12, 5, 9, 15, 14, 17, 33, 24}},
+        {20, {4, 14, 23, 20, 7, 17, 21, 5, 10, 9, 8, 22}},
+        {21, {7, 29, 23, 21, 10, 25, 15, 11, 14, 22, 32, 8, 30, 16, 18, 13, 34, 20}},
+        {22, {7, 25, 28, 9, 8, 15, 5, 18, 30, 11, 4, 34}},
+        {23, {8, 20, 13, 26, 36, 18, 10, 12, 30, 22, 43, 37, 4, 2, 16, 32, 34, 38, 15, 28}},
+        {24, {8, 10, 3, 24, 27, 13, 20, 21, 29, 38, 26, 7, 1, 36, 31, 41}},
+        {25, {0, 17, 3, 12, 29, 46, 11, 16, 28, 21, 37, 45, 13, 18, 35, 43, 7}},
+    };
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------------
+// choosing the level
+
+int LevelSpawner::ChooseLevelIndex(int stored) const {
+    const int n = int(levels.size());
+    if (n == 0) return -1;
+
+    // Levels 1 to 25 in their authored order; from 26 on the entry the last completion drew.
+    // A stored value from an older or damaged store must not index outside the list.
+    int idx;
+    if (stored < 26) {
+        idx = GameController::Level - 1;
+        if (idx < 0) {
+            Log::Error("LevelSpawner: stored level " + std::to_string(GameController::Level) +
+                       " is below 1; playing level 1");
+            idx = 0;
+        }
+    } else {
+        idx = I(Data::LvlRndIdx);
+        if (idx < 0 || idx >= n) {
+            const int mended = std::min(kFirstReused, n - 1);
+            Log::Error("LevelSpawner: stored LvlRndIdx " + std::to_string(idx) + " is outside the " +
+                       std::to_string(n) + " levels; playing entry " + std::to_string(mended));
+            idx = mended;
+        }
+    }
+    if (idx >= n) idx = n - 1;
+
+    // A level that has not been written yet: the last one before it that exists, else any.
+    if (!levels[size_t(idx)]) {
+        int mended = -1;
+        for (int i = idx - 1; i >= 0 && mended < 0; --i)
+            if (levels[size_t(i)]) mended = i;
+        for (int i = n - 1; i > idx && mended < 0; --i)
+            if (levels[size_t(i)]) mended = i;
+        Log::Error("LevelSpawner: level " + std::to_string(idx + 1) + " does not exist" +
+                   (mended >= 0 ? "; playing level " + std::to_string(mended + 1) : std::string()));
+        idx = mended;
+    }
+    return idx;
+}
+
+void LevelSpawner::Init() {
+    LvlCarPos = AuthoredCarCells();
+    queCarsEntered = false;
+    LeaderBoardData::SetDatas();
+    const int stored = I(Data::Level);
+    divideNum = DivideNum(stored);
+
+    shownIndex_ = ChooseLevelIndex(stored);
+    // The cars of an authored level stand where its row says; the row is the one of the level
+    // actually shown, which differs from the stored one only when a level was mended.
+    carPosLevel_ = stored <= kAuthoredLevels ? shownIndex_ + 1 : 0;
+    if (shownIndex_ < 0) {
+        Log::Error("LevelSpawner: no level to show for level " + std::to_string(stored));
+    } else if (SceneObject* root = Instantiate(levels[size_t(shownIndex_)], tf())) {
+        currentLevel = root->GetComponent<Level>();
+    }
+    StartRoutine(SetCars());
+}
+
+// ---------------------------------------------------------------------------------------------
+// placing the cars
+
+void LevelSpawner::PlaceOn(Car* c, Cell* k) {
+    c->tf()->SetPosition(k->tf()->position());
+    c->isPlaced = false;
+    k->haveCar = true;
+    k->visited = 0;
+}
+
+Routine LevelSpawner::SetCars() {
+    co_await Wait(0.05f);
+
+    // Waiting queue cars stand in the queue, not on the board: only the board cars are placed,
+    // counted in their order in `cars`.
+    const auto rowIt = LvlCarPos.find(carPosLevel_);
+    int boardIdx = 0;
+    for (const Ref<Car>& ref : cars) {
+        Car* c = ref.Get();
+        if (!c || Contains(queCars, c)) continue;
+        const int i = boardIdx++;
+        Cell* k = nullptr;
+        if (carPosLevel_ > 0) {
+            const int cellIdx = rowIt != LvlCarPos.end() && size_t(i) < rowIt->second.size() ? rowIt->second[size_t(i)] : -1;
+            if (cellIdx >= 0 && size_t(cellIdx) < totalCells.size()) k = totalCells[size_t(cellIdx)].Get();
+            if (!k) {
+                Log::Error("LevelSpawner: level " + std::to_string(carPosLevel_) + " has no starting cell for car " +
+                           std::to_string(i));
+                continue;
+            }
+        } else {
+            const bool anyFree = std::any_of(totalCells.begin(), totalCells.end(),
+                                             [](const Ref<Cell>& r) { return r && !r->haveCar; });
+            if (!anyFree) {
+                Log::Error("LevelSpawner: no free cell left for car " + std::to_string(i));
+                continue;
+            }
+            const int last = int(totalCells.size()) - 1;
+            auto draw = [&] {
+                Cell* d = nullptr;
+                do d = totalCells[size_t(Rnd::RngIn(0, last))].Get();
+                while (!d || d->haveCar);
+                return d;
+            };
+            k = draw();
+            if (k->go()->name.find("Cell") != std::string::npos) k = draw();
+        }
+        PlaceOn(c, k);
+    }
+
+    co_await Wait(0.03f);
+    isCarSet = true;
+
+    // Cars face along the board: away from the side they stand on.
+    for (const Ref<Car>& ref : cars) {
+        Car* c = ref.Get();
+        if (!c || !c->currentCell) continue;
+        Transform* up = c->tf();
+        for (int k = 0; k < 3 && up; ++k) up = up->parent();
+        const Grid* g = up ? up->gameObject()->GetComponent<Grid>() : nullptr;
+        if (!g) continue;
+        const int cx = c->currentCell->x, cz = c->currentCell->z;
+        float yaw;
+        if (cx >= g->x - 1)
+            yaw = 0;
+        else if (cx == 0)
+            yaw = 180;
+        else if (cz == 0)
+            yaw = 90;
+        else
+            yaw = -90;
+        Vector3 e = c->tf()->eulerAngles();
+        e.y = yaw;
+        c->tf()->SetEulerAngles(e);
+    }
+
+    co_await Wait(0.1f);
+    SetQueCarStatus();
+}
+
+void LevelSpawner::SetQueCarStatus() {
+    for (const Ref<Car>& q : queCars)
+        if (q && q->modelParent)
+            if (BoxCollider* bc = q->modelParent->gameObject()->GetComponent<BoxCollider>()) bc->SetEnabled(false);
+
+    const Grid* grid = Grid::Instance();
+    const int entryIdx = grid->z * (grid->x - 1);
+    const Cell* entry =
+        entryIdx >= 0 && size_t(entryIdx) < totalCells.size() ? totalCells[size_t(entryIdx)].Get() : nullptr;
+    if (!entry) return;
+    const bool allOnCells = std::all_of(queCars.begin(), queCars.end(), [](const Ref<Car>& q) {
+        return q && q->currentCell;
+    });
+    if (!allOnCells) return;
+    const Vector3 e = entry->tf()->position();
+    std::stable_sort(queCars.begin(), queCars.end(), [&e](const Ref<Car>& a, const Ref<Car>& b) {
+        return glm::distance(a->currentCell->tf()->position(), e) > glm::distance(b->currentCell->tf()->position(), e);
+    });
+}
+
+}  // namespace pl

@@ -1,0 +1,75 @@
+#include "Scripts/Main/Park.h"
+
+#include <string>
+
+#include "Scripts/Main/A.h"
+#include "Scripts/Main/Car.h"
+#include "Scripts/Main/GameController.h"
+#include "Scripts/Main/LevelSpawner.h"
+#include "Scripts/Other/Extentions/ExtensionTypeCast.h"
+#include "Scripts/UI/CanvasController.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace pl {
+
+namespace {
+
+Color LotColour(int id) {
+    const std::vector<Color>& cols = A::LS()->cols;
+    return id >= 0 && size_t(id) < cols.size() ? cols[size_t(id)] : Color::White();
+}
+
+Color LessAlpha(Color c) {
+    c.a -= 0.1f;
+    return c;
+}
+
+Vector3 Towards(const Vector3& s, const Vector3& target, float k) { return s + (target - s) * k; }
+
+}  // namespace
+
+void Park::Start() {
+    targetScale = {1.5f, 1.1f, 1};
+    if (TextMesh* t = idTxt.Get()) t->text = std::to_string(id);
+    cell = tf()->parent() ? tf()->parent()->gameObject()->GetComponent<Cell>() : nullptr;
+    // On a cell that faces the other way the number would read upside down.
+    if (cell && cell->isTurned)
+        if (TextMesh* t = idTxt.Get()) t->transform()->SetLocalEulerAngles({0, 0, 180});
+    if (Car* c = car.Get()) {
+        c->lotId = id;
+        c->gameObject()->SetActive(true);
+    }
+    levelNumber = ExtensionTypeCast::I(Data::Level);
+
+    const Color col = LotColour(id);
+    if (SceneObject* g = colorGo.Get())
+        if (MeshRenderer* mr = g->GetComponent<MeshRenderer>())
+            if (auto m = mr->material()) m->color = col;
+    if (SpriteRenderer* s = colorSprite.Get()) s->color = LessAlpha(col);
+    if (ParticleSystem* ps = successPs.Get()) ps->startColor = LessAlpha(col);
+}
+
+void Park::Update() {
+    if (SceneObject* highlight = goPs.Get()) {
+        const Car* selected = A::GC()->hoveringCar.Get();
+        const bool off = !selected || selected->lotId != id || (cell && cell->isDone) || A::CC()->isTuto;
+        highlight->SetActive(!off);
+    }
+    if (gTarget) {
+        if (SpriteRenderer* s = colorSprite.Get())
+            s->transform()->SetLocalScale(Towards(s->transform()->localScale(), targetScale, 0.35f));
+        StartRoutine(StartPs());
+    }
+}
+
+Routine Park::StartPs() {
+    co_await Wait(0.01f);
+    if (ParticleSystem* ps = successPs.Get()) {
+        ps->gameObject()->SetActive(true);
+        ps->transform()->SetLocalScale(Towards(ps->transform()->localScale(), {1.3f, 0.01f, 1.5f}, 0.2f));
+    }
+}
+
+}  // namespace pl

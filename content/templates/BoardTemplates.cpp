@@ -1,0 +1,294 @@
+// The board's templates, built in code with the library's mesh generators: flat-shaded boxes
+// and cones in bright colours, numbers lying flat, a dotted path line with an arrow head.
+//
+// Shapes the game code relies on:
+//   cell   trigger box tagged "CellRoad" on layer "Cell"; child 0 "Visual" holds the ground
+//          markings (groundLines 0 straight, 1 edge, 2 corner), the obstacle model and the
+//          index label; a space becomes child 1. Scale 1.5: 3.4 local units make one 5.1 cell.
+//   space  Park with its number label (under a holder that lays it flat, so the label's own
+//          rotation can flip it), highlight, colour marking, outline sprite, success effect.
+//   gate   Animator "Gate" (trigger "Open") swinging its arm.
+//   line   dotted LineRenderer; its first child is the arrow head.
+#include "content/templates/BoardTemplates.h"
+
+#include <memory>
+
+#include "Scripts/Main/Cell.h"
+#include "Scripts/Main/Grid.h"
+#include "Scripts/Main/Level.h"
+#include "Scripts/Main/LevelSpawner.h"
+#include "Scripts/Main/Park.h"
+#include "Scripts/Other/Msh.h"
+#include "content/LevelFile.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Animator.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace pl::content {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// shared meshes and materials (made once, shared by every instance)
+
+std::shared_ptr<Mesh> BoxMesh(const Vector3& size) {
+    std::shared_ptr<Mesh> m;
+    Msh::Box(m, size);
+    return m;
+}
+
+std::shared_ptr<Material> Mat(Color c, const char* shader = "Standard") {
+    auto m = std::make_shared<Material>(shader);
+    m->color = c;
+    return m;
+}
+
+struct Look {
+    std::shared_ptr<Mesh> road = BoxMesh({3.4f, 0.1f, 3.4f});
+    std::shared_ptr<Mesh> dash = BoxMesh({0.12f, 0.02f, 1.4f});
+    std::shared_ptr<Mesh> edge = BoxMesh({0.14f, 0.02f, 3.4f});
+    std::shared_ptr<Mesh> edgeAcross = BoxMesh({3.4f, 0.02f, 0.14f});
+    std::shared_ptr<Mesh> cone;
+    std::shared_ptr<Mesh> coneBand;
+    std::shared_ptr<Mesh> coneBase = BoxMesh({1.6f, 0.15f, 1.6f});
+    std::shared_ptr<Mesh> marking = BoxMesh({3.1f, 0.04f, 3.1f});
+    std::shared_ptr<Mesh> glow = BoxMesh({3.3f, 0.03f, 3.3f});
+    std::shared_ptr<Mesh> post = BoxMesh({0.5f, 1.8f, 0.5f});
+    std::shared_ptr<Mesh> bar = BoxMesh({4.6f, 0.28f, 0.28f});
+    std::shared_ptr<Mesh> arrow;
+    std::shared_ptr<Sprite> outline;
+
+    std::shared_ptr<Material> asphalt = Mat({0.36f, 0.38f, 0.43f, 1});
+    std::shared_ptr<Material> paint = Mat({0.96f, 0.96f, 0.92f, 1});
+    std::shared_ptr<Material> orange = Mat({1.0f, 0.5f, 0.12f, 1});
+    std::shared_ptr<Material> white = Mat({1, 1, 1, 1});
+    std::shared_ptr<Material> glowMat = Mat({1, 1, 0.75f, 0.45f}, "Sprites/Default");
+    std::shared_ptr<Material> sidewalk = Mat({0.78f, 0.8f, 0.84f, 1});
+    std::shared_ptr<Material> grass = Mat({0.45f, 0.78f, 0.38f, 1});
+    std::shared_ptr<Material> red = Mat({0.92f, 0.22f, 0.2f, 1});
+    std::shared_ptr<Material> arrowMat = Mat({1, 1, 1, 1}, "Unlit/Color");
+
+    Look() {
+        Msh::Cone(cone, 10, 0.7f, 0.12f, 2.0f, false);
+        Msh::Cone(coneBand, 10, 0.5f, 0.4f, 0.35f, false);
+        // The arrow head lies in its x-y plane with the tip along -y: turned by pitch -90 it
+        // lies flat and points along its yaw. Both windings, so it shows from either side.
+        Msh::VsTsRn2(arrow, {{0, -1.3f, 0}, {0.9f, 0.5f, 0}, {-0.9f, 0.5f, 0}}, {0, 1, 2, 0, 2, 1});
+        // The outline: a square ring on a small texture.
+        constexpr int n = 64, border = 5;
+        auto tex = Texture2D::Solid(n, n, Color::Clear());
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                if (x < border || y < border || x >= n - border || y >= n - border) tex->SetPixel(x, y, Color::White());
+        tex->name = "SpaceOutline";
+        outline = Sprite::Create(tex, "SpaceOutline");
+        outline->pixelsPerUnit = float(n) / 3.2f;
+    }
+};
+
+const Look& L() {
+    static const Look look;
+    return look;
+}
+
+SceneObject* Piece(const char* name, Transform* parent, const std::shared_ptr<Mesh>& mesh,
+                   const std::shared_ptr<Material>& mat, const Vector3& localPos) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    o->transform()->SetLocalPosition(localPos);
+    MeshRenderer::Add(o, mesh, mat);
+    return o;
+}
+
+ParticleSystem* Burst(SceneObject* o, int count, float speed, float size, bool loop) {
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->burstCount = count;
+    ps->startSpeed = speed;
+    ps->startSize = size;
+    ps->loop = loop;
+    ps->duration = loop ? 1.2f : 1.0f;
+    ps->rateOverTime = loop ? 6.0f : 0.0f;
+    ps->shapeAngle = 25;
+    ps->shapeRadius = 1.2f;
+    o->AddComponent<ParticleSystemRenderer>();
+    return ps;
+}
+
+// ---------------------------------------------------------------------------------------------
+// the templates
+
+SceneObject* BuildCell() {
+    SceneObject* root = SceneObject::Create("Cell");
+    root->tag = "CellRoad";
+    root->layer = Layers::Cell;
+    root->transform()->SetLocalScale(Vector3(kCellScale));
+    root->AddComponent<BoxCollider>(Vector3(0, 0, 0), Vector3(3.3f, 1.5f, 3.3f), true);
+    Cell* cell = root->AddComponent<Cell>();
+
+    SceneObject* visual = SceneObject::Create("Visual", root->transform());
+    Piece("Road", visual->transform(), L().road, L().asphalt, {0, -0.06f, 0});
+    SceneObject* straight = Piece("Straight", visual->transform(), L().dash, L().paint, {0, 0.0f, 0});
+    // The edge and corner pieces turn about the cell's centre, their stripes sit at its rim.
+    SceneObject* edge = SceneObject::Create("Edge", visual->transform());
+    Piece("Stripe", edge->transform(), L().edge, L().paint, {1.55f, 0, 0});
+    edge->SetActive(false);
+    SceneObject* corner = SceneObject::Create("Corner", visual->transform());
+    Piece("Side", corner->transform(), L().edge, L().paint, {1.55f, 0, 0});
+    Piece("Bottom", corner->transform(), L().edgeAcross, L().paint, {0, 0, -1.55f});
+    corner->SetActive(false);
+
+    SceneObject* obstacle = SceneObject::Create("Obstacle", visual->transform());
+    obstacle->tag = "Obstacle";
+    obstacle->AddComponent<BoxCollider>(Vector3(0, 0, 0), Vector3(2.4f, 2.0f, 2.4f), true);
+    Piece("Base", obstacle->transform(), L().coneBase, L().orange, {0, 0.02f, 0});
+    Piece("Cone", obstacle->transform(), L().cone, L().orange, {0, 1.05f, 0});
+    Piece("Band", obstacle->transform(), L().coneBand, L().white, {0, 1.1f, 0});
+    obstacle->SetActive(false);
+
+    SceneObject* labelHolder = SceneObject::Create("Label", visual->transform());
+    labelHolder->transform()->SetLocalPosition({-1.25f, 0.03f, -1.25f});
+    labelHolder->transform()->SetLocalEulerAngles({90, 0, 0});
+    SceneObject* label = SceneObject::Create("Index", labelHolder->transform());
+    auto* txt = label->AddComponent<TextMesh>();
+    txt->characterSize = 0.45f;
+    txt->color = {1, 1, 1, 0.35f};
+
+    cell->groundLines = {straight, edge, corner};
+    cell->obstGO = obstacle;
+    cell->txt = txt;
+    return root;
+}
+
+SceneObject* BuildSpace() {
+    SceneObject* root = SceneObject::Create("Space");
+    Park* park = root->AddComponent<Park>();
+
+    // The space sits 0.5 forward of its cell's centre; its pieces sit back on the centre.
+    SceneObject* colour = Piece("Colour", root->transform(), L().marking, L().white, {0, -0.17f, -0.5f});
+    SceneObject* outline = SceneObject::Create("Outline", root->transform());
+    outline->transform()->SetLocalPosition({0, -0.12f, -0.5f});
+    outline->transform()->SetLocalEulerAngles({90, 0, 0});
+    auto* sprite = outline->AddComponent<SpriteRenderer>();
+    sprite->sprite = L().outline;
+    sprite->SetMaterial(Mat({1, 1, 1, 1}, "Sprites/Default"));
+
+    SceneObject* highlight = Piece("Highlight", root->transform(), L().glow, L().glowMat, {0, -0.1f, -0.5f});
+    highlight->AddComponent<Animator>("TutorialHand");  // a gentle pulse while shown
+    Burst(highlight, 0, 1.2f, 0.25f, true)->startColor = {1, 1, 0.7f, 0.8f};
+    highlight->SetActive(false);
+
+    SceneObject* holder = SceneObject::Create("LabelHolder", root->transform());
+    holder->transform()->SetLocalPosition({0, -0.08f, -0.5f});
+    holder->transform()->SetLocalEulerAngles({90, 0, 0});
+    SceneObject* number = SceneObject::Create("Number", holder->transform());
+    auto* txt = number->AddComponent<TextMesh>();
+    txt->characterSize = 1.6f;
+    txt->color = {1, 1, 1, 1};
+
+    SceneObject* success = SceneObject::Create("Success", root->transform());
+    success->transform()->SetLocalPosition({0, 0.1f, -0.5f});
+    ParticleSystem* ps = Burst(success, 24, 4.0f, 0.45f, false);
+    success->SetActive(false);
+
+    park->idTxt = txt;
+    park->goPs = highlight;
+    park->colorGo = colour;
+    park->colorSprite = sprite;
+    park->successPs = ps;
+    return root;
+}
+
+SceneObject* BuildGate() {
+    SceneObject* root = SceneObject::Create("Gate");
+    Piece("Post", root->transform(), L().post, L().white, {0, 0.9f, 0});
+    SceneObject* arm = SceneObject::Create("Arm", root->transform());
+    arm->transform()->SetLocalPosition({0, 1.4f, 0});
+    Piece("Bar", arm->transform(), L().bar, L().red, {2.45f, 0, 0});
+    auto* anim = root->AddComponent<Animator>("Gate");
+    anim->target = "Arm";
+    return root;
+}
+
+SceneObject* BuildPathLine() {
+    SceneObject* root = SceneObject::Create("PathLine");
+    auto* line = root->AddComponent<LineRenderer>();
+    line->useWorldSpace = true;
+    line->dotted = true;
+    line->startWidth = line->endWidth = 0.55f;
+    line->dotSpacing = 2.0f;
+    line->dotSize = 1.0f;
+    line->alignment = LineAlignment::View;
+    line->SetMaterial(Mat({1, 1, 1, 0.95f}, "Sprites/Default"));
+    SceneObject* arrow = Piece("Arrow", root->transform(), L().arrow, L().arrowMat, {0, 0, 0});
+    arrow->transform()->SetLocalEulerAngles({-90, 0, 0});
+    return root;
+}
+
+void GroundStrip(Transform* parent, const char* name, const Vector3& center, const Vector3& size) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    o->tag = "Ground";
+    o->layer = Layers::Ground;
+    o->transform()->SetLocalPosition(center);
+    // The collider stands across the cells' height, so rays from cell centres meet it.
+    o->AddComponent<BoxCollider>(Vector3(0, 0, 0), Vector3(size.x, 2.0f, size.z), false);
+    SceneObject* slab = SceneObject::Create("Slab", o->transform());
+    slab->transform()->SetLocalPosition({0, -0.05f, 0});
+    MeshRenderer::Add(slab, BoxMesh({size.x, 0.3f, size.z}), L().sidewalk);
+}
+
+}  // namespace
+
+void RegisterBoardTemplates() {
+    World& w = World::Get();
+    w.RegisterTemplate(kCellTemplate, BuildCell);
+    w.RegisterTemplate(kSpaceTemplate, BuildSpace);
+    w.RegisterTemplate(kGateTemplate, BuildGate);
+    w.RegisterTemplate(kPathLineTemplate, BuildPathLine);
+}
+
+std::vector<Color> LotColours() {
+    static constexpr int kRgb[13][3] = {{158, 158, 158}, {244, 67, 54},  {33, 150, 243}, {255, 214, 0},
+                                        {76, 175, 80},   {255, 152, 0},  {156, 39, 176}, {0, 188, 212},
+                                        {236, 64, 122},  {139, 195, 74}, {121, 85, 72},  {0, 150, 136},
+                                        {63, 81, 181}};
+    std::vector<Color> cols;
+    for (const auto& c : kRgb) cols.emplace_back(float(c[0]) / 255.0f, float(c[1]) / 255.0f, float(c[2]) / 255.0f, 1.0f);
+    return cols;
+}
+
+void BuildSurroundings(SceneObject* root, const LevelData& level, Grid* grid, Level* lvl) {
+    const float s = kCellSize;
+    const float w = float(level.columns) * s, d = float(level.rows) * s;
+    constexpr float g = 4.0f;  // sidewalk width
+
+    SceneObject* ground = SceneObject::Create("Ground", root->transform());
+    SceneObject* lawn = SceneObject::Create("Lawn", ground->transform());
+    lawn->transform()->SetLocalPosition({0, -0.35f, 0});
+    MeshRenderer::Add(lawn, BoxMesh({w + 160, 0.2f, d + 160}), L().grass);
+    GroundStrip(ground->transform(), "Top", {0, 0, d / 2 + g / 2}, {w + 2 * g, 0, g});
+    GroundStrip(ground->transform(), "Left", {-w / 2 - g / 2, 0, -g / 2}, {g, 0, d + g});
+    GroundStrip(ground->transform(), "Right", {w / 2 + g / 2, 0, -g / 2}, {g, 0, d + g});
+    // The bottom one leaves the entry column open: the queue drives in there.
+    if (level.columns > 1)
+        GroundStrip(ground->transform(), "Bottom", {-s / 2, 0, -d / 2 - g / 2}, {w - s, 0, g});
+
+    const Vector3 entry = CellPosition(level, level.entryCell());
+    SceneObject* gate = Instantiate(World::Get().LoadTemplate(kGateTemplate), root->transform());
+    if (gate) gate->transform()->SetLocalPosition(entry + Vector3(-s / 2 + 0.3f, 0, -s / 2 - 0.6f));
+    grid->enterDoor = gate;
+
+    SceneObject* enter = SceneObject::Create("EnterPoint", root->transform());
+    enter->transform()->SetLocalPosition(EnterPointPosition(level));
+    lvl->enterPoint = enter;
+}
+
+void SetUpLevelSpawner(LevelSpawner& spawner) {
+    spawner.levels = LevelTemplates();
+    spawner.linePf = World::Get().LoadTemplate(kPathLineTemplate);
+    spawner.cols = LotColours();
+}
+
+}  // namespace pl::content
