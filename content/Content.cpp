@@ -1,24 +1,28 @@
 #include "content/Content.h"
 
+#include "engine/physics/Physics.h"
+
+#include "content/LevelFile.h"
 #include "content/scenes/MainScene.h"
-#include "engine/core/Camera.h"
-#include "engine/core/World.h"
+#include "content/scenes/ShowcaseScene.h"
+#include "content/templates/BoardTemplates.h"
+#include "content/templates/CarTemplate.h"
+#include "content/scenes/StartupScene.h"
 
 namespace pl::content {
 
 void RegisterAll() {
-    World& w = World::Get();
-    // The start scene: for now only its camera; the loading screen builds on it.
-    w.RegisterScene("Startup", [] {
-        SceneObject* cam = SceneObject::Create("Main Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<Camera>();
-    });
+    // Cars drive and meet in the physics steps.
+    Physics::Install();
+    RegisterStartupScene();
+    RegisterBoardTemplates();
+    RegisterCarTemplates();
+    RegisterLevels();  // read and checked once; a refused file never becomes a level
     RegisterMainScene();
+    RegisterShowcaseScene();
 }
 
-// "Startup" waits for the publishing SDK and then loads "Main"; until it does, runs start in
-// "Main" itself.
-std::string FirstScene() { return "Main"; }
+// "Startup" waits for the publishing SDK and then loads "Main".
+std::string FirstScene() { return "Startup"; }
 
 }  // namespace pl::content

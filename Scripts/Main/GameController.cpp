@@ -212,10 +212,6 @@ void GameController::LevelCompleted(const LeaderBoardDatas& datas) {
     A::CC()->LevelCompleted(levelCompletedWaitTime, Level, datas);
 }
 
-void GameController::RayCast() {
-    // Selecting a car and ordering it to a cell come with the player-input issue.
-}
-
 Routine GameController::CheckCarIsStopped(Ref<Car>, CarMovingState state) {
     if (!(I(Data::Level) == 5 && state == CarMovingState::GoIn)) checkingCarisStopped = {};
     co_return;

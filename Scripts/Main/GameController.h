@@ -142,8 +142,10 @@ public:
     static std::vector<Color> DefaultBotCols();
 
 protected:
-    // Pointer handling while Playing: selecting cars and giving orders (player-input issue).
+    // Pointer handling while Playing: selecting cars and giving orders (GameControllerInput.cpp).
     void RayCast();
+    // Points the tutorial hand while the pointer is held on a car (levels 1 and 3).
+    void TutorialHandToPark(Car* car);
     // Started with each order; has no lasting effect (kept as the order code expects it).
     Routine CheckCarIsStopped(Ref<Car> car, CarMovingState state);
 

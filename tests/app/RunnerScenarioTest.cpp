@@ -81,7 +81,9 @@ TEST_F(RunnerScenarioTest, AFreshStartEndsItsFirstSecondPlaying) {
     EXPECT_EQ(j["level"], 1);
     EXPECT_EQ(j["coin"], 0);
     EXPECT_EQ(j["score"], 0);
-    EXPECT_EQ(j["turnCount"], 1);
+    // The move counter holds level 1's budget once the first frame is over.
+    std::ifstream level1(std::string(PARKLINE_CONTENT_DIR) + "/levels/level01.json");
+    EXPECT_EQ(j["turnCount"], nlohmann::json::parse(level1)["turnC"]);
     EXPECT_TRUE(j["selected"].is_null());
     EXPECT_TRUE(j["cars"].is_array());
     EXPECT_TRUE(j["spaces"].is_array());
@@ -103,7 +105,7 @@ TEST_F(RunnerScenarioTest, AFreshStartEndsItsFirstSecondPlaying) {
 }
 
 TEST_F(RunnerScenarioTest, SetWritesTypedValuesThatLaterRunsRead) {
-    Result r = Run({"--headless", "--frames", "2", "--prefs", Store(), "--set", "Level=25", "--set",
+    Result r = Run({"--headless", "--frames", "60", "--prefs", Store(), "--set", "Level=25", "--set",
                     "IsVibration=false", "--set", "Score=4.5", "--dump-state"});
     ASSERT_EQ(r.code, 0) << r.err;
     nlohmann::json j = r.Last();
@@ -112,7 +114,7 @@ TEST_F(RunnerScenarioTest, SetWritesTypedValuesThatLaterRunsRead) {
     EXPECT_EQ(j["prefs"]["IsVibration"], false);
 
     // The quit rule stored a score of 0; the level stays.
-    r = Run({"--headless", "--frames", "2", "--prefs", Store(), "--dump-state"});
+    r = Run({"--headless", "--frames", "60", "--prefs", Store(), "--dump-state"});
     ASSERT_EQ(r.code, 0) << r.err;
     j = r.Last();
     EXPECT_EQ(j["level"], 25);
@@ -154,7 +156,7 @@ TEST_F(RunnerScenarioTest, BadScriptsExitTwoNamingTheLine) {
     EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << "a bad script runs nothing";
 
-    r = Run({"--headless", "--prefs", Store(), "--script", Script("frames 2\ntap-car 0\n").string()});
+    r = Run({"--headless", "--prefs", Store(), "--script", Script("frames 2\ntap-car 9\n").string()});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("script line 2"), std::string::npos) << r.err;
 
@@ -164,8 +166,8 @@ TEST_F(RunnerScenarioTest, BadScriptsExitTwoNamingTheLine) {
 
     r = Run({"--headless", "--prefs", Store(), "--script", (dir / "missing.txt").string()});
     EXPECT_EQ(r.code, 2);
-    r = Run({"--prefs", Store(), "--script", Script("dump\n").string()});
-    EXPECT_EQ(r.code, 2) << "--script needs --headless";
+    r = Run({"--prefs", Store(), "--script", Script("screenshot\n").string()});
+    EXPECT_EQ(r.code, 2) << "the window form checks its script before it opens";
 }
 
 TEST_F(RunnerScenarioTest, ACommandThatCannotFinishExitsOne) {
@@ -183,7 +185,7 @@ TEST_F(RunnerScenarioTest, ACommandThatCannotFinishExitsOne) {
 }
 
 TEST_F(RunnerScenarioTest, AScriptWaitsForAStartSceneThatNeverSetsUp) {
-    const Result r = Run({"--headless", "--scene", "Startup", "--prefs", Store(), "--script",
+    const Result r = Run({"--headless", "--sdk-never-ready", "--prefs", Store(), "--script",
                           Script("dump\n").string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("60 s"), std::string::npos) << r.err;

@@ -52,7 +52,10 @@ TEST_F(GameControllerTest, FirstStartOnAnEmptyStore) {
     EXPECT_EQ(cc->hudValues.life, 1);
     EXPECT_TRUE(cc->hud->activeSelf());
     EXPECT_TRUE(cc->menu->activeSelf()) << "the canvas runs first: menu and HUD are both up";
-    EXPECT_EQ(cc->turnCount, 1);
+    // The move counter takes the level's budget at the end of the first frame.
+    LevelSpawner* ls = World::Get().FindObjectOfType<LevelSpawner>();
+    ASSERT_TRUE(ls && ls->currentLevel);
+    EXPECT_EQ(cc->turnCount, ls->currentLevel->turnC);
     EXPECT_EQ(World::Get().FindObjectsOfType<GameController>().size(), 1u);
 }
 

@@ -1,0 +1,18 @@
+// Coin: the coin a parked car sends up; it flies to the HUD's coin counter every frame.
+#pragma once
+
+#include "Scripts/Main/MB.h"
+
+namespace pl {
+
+class Coin : public MB {
+public:
+    static constexpr const char* kClassName = "Coin";
+
+    Vector3 gPos{0, 0, 0};
+    float spd = 3;  // kept with the coin; its step per frame is fixed
+
+    void Update() override;
+};
+
+}  // namespace pl

@@ -1,0 +1,260 @@
+// The player's input: selecting cars and the orders they get, through real taps on a board
+// built from the level templates.
+#include "tests/game/CarTestFixture.h"
+
+namespace pl {
+namespace {
+
+// 4 columns × 4 rows; the spaces on the top row are numbered 1, 2, 3 from the left and belong
+// to car 0 at (0, 0), car 1 at (1, 1) and car 2 at (2, 2), which stands right in front of its
+// space. The entry is (3, 0).
+constexpr const char* kYard = R"({
+  "turnC": 6, "type": "I", "columns": 4, "rows": 4,
+  "cars": [{"cell": 0}, {"cell": 5}, {"cell": 10}],
+  "spaces": [{"cell": 3, "side": "top", "car": 0}, {"cell": 7, "side": "top", "car": 1},
+             {"cell": 11, "side": "top", "car": 2}]
+})";
+
+// 3 × 3: the corner (0, 0) is shut in by car 0 at (0, 1) and car 1 at (1, 0); car 2 stands at
+// (2, 1).
+constexpr const char* kCorner = R"({
+  "turnC": 4, "type": "I", "columns": 3, "rows": 3,
+  "cars": [{"cell": 1}, {"cell": 3}, {"cell": 7}],
+  "spaces": [{"cell": 2, "side": "top", "car": 0}, {"cell": 5, "side": "top", "car": 1},
+             {"cell": 8, "side": "top", "car": 2}]
+})";
+
+// 3 × 3 with a queue of one car that drives onto (1, 1); its space is (0, 2).
+constexpr const char* kQueue = R"({
+  "turnC": 4, "type": "I", "columns": 3, "rows": 3,
+  "cars": [{"cell": 0}],
+  "queue": [{"recentCell": 4}],
+  "spaces": [{"cell": 5, "side": "top", "car": 0}, {"cell": 2, "side": "top", "queueCar": 0}]
+})";
+
+struct InputOrderTest : ::testing::Test, test::PlayFixture {};
+
+TEST_F(InputOrderTest, AnOrderIntoTheCarsOwnSpaceCostsAMoveAndClaimsTheSpace) {
+    Play(kYard);
+    Car* car = CarAt(1);
+    ASSERT_EQ(car->lotId, 2);
+    TapCar(1);
+    EXPECT_EQ(gc->hoveringCar.Get(), car);
+    EXPECT_TRUE(car->chooseCircle->activeSelf());
+
+    Cell* space = CellAt(1, 3);
+    const Vector3 s = cam->WorldToScreenPoint(space->tf()->position());
+    Input::SetPointer(true, {s.x, s.y});
+    Frame();
+    EXPECT_EQ(cc->turnCount, 5);
+    EXPECT_TRUE(moveAnim->IsTriggerSet("TurnMinus")) << "the move label's parent plays TurnMinus";
+    EXPECT_EQ(car->movingState, CarMovingState::GoIn);
+    EXPECT_EQ(car->targetCell.Get(), CellAt(1, 2)) << "the road cell in front of the space";
+    EXPECT_EQ(car->inCell.Get(), space);
+    EXPECT_TRUE(space->isClicked);
+    EXPECT_TRUE(car->canGo);
+    EXPECT_FALSE(car->chooseCircle->activeSelf());
+    EXPECT_FALSE(gc->hoveringCar);
+    ASSERT_EQ(gc->movingCars.size(), 1u);
+    EXPECT_EQ(gc->movingCars[0].Get(), car->gameObject());
+    Input::SetPointer(false, {s.x, s.y});
+    Frame();
+    EXPECT_TRUE(moveAnim->IsInState("TurnMinus"));
+
+    UntilIdle();
+    EXPECT_TRUE(car->isPlaced);
+    EXPECT_EQ(car->currentCell.Get(), space);
+    EXPECT_EQ(cc->turnCount, 5);
+}
+
+TEST_F(InputOrderTest, ASpaceOfAnotherNumberCostsNothingAndKeepsTheCarSelected) {
+    Play(kYard);
+    TapCar(1);
+    TapCell(0, 3);  // space 1
+    Car* car = CarAt(1);
+    EXPECT_EQ(cc->turnCount, 6);
+    EXPECT_EQ(gc->hoveringCar.Get(), car);
+    EXPECT_TRUE(car->chooseCircle->activeSelf());
+    EXPECT_EQ(car->movingState, CarMovingState::Idle);
+    EXPECT_TRUE(car->road.empty());
+    EXPECT_FALSE(CellAt(0, 3)->isClicked);
+    EXPECT_TRUE(gc->movingCars.empty());
+}
+
+TEST_F(InputOrderTest, AClaimedSpaceSpendsTheMoveAndChangesNothingElse) {
+    Play(kYard);
+    Car* car = CarAt(1);
+    TapCar(1);
+    TapCell(1, 3);
+    ASSERT_EQ(car->movingState, CarMovingState::GoIn);
+    const auto road = car->road;
+    TapCar(1);  // selected again while it drives in
+    TapCell(1, 3);
+    EXPECT_EQ(cc->turnCount, 4);
+    EXPECT_EQ(gc->hoveringCar.Get(), car) << "a refused order keeps the selection";
+    EXPECT_EQ(car->movingState, CarMovingState::GoIn);
+    EXPECT_EQ(gc->movingCars.size(), 2u) << "every paid order appends the car";
+}
+
+TEST_F(InputOrderTest, ACarInFrontOfItsSpaceDrivesInWithoutAPath) {
+    Play(kYard);
+    Car* car = CarAt(2);
+    TapCar(2);
+    TapCell(2, 3);
+    EXPECT_TRUE(car->canGo);
+    EXPECT_TRUE(car->road.empty());
+    EXPECT_FALSE(car->moveLine) << "no line for a car already in front of its space";
+    EXPECT_EQ(cc->turnCount, 5);
+    UntilIdle();
+    EXPECT_EQ(car->currentState, CarState::InPark);
+    EXPECT_TRUE(car->isPlaced);
+}
+
+TEST_F(InputOrderTest, ARoadCellCutOffByCarsGetsAPathThroughThemAndTheBumpCancelsBothOrders) {
+    Play(kCorner);
+    Car* driver = CarAt(2);
+    Car* blocker = CarAt(0);
+    TapCar(2);
+    TapCell(0, 0);
+    EXPECT_EQ(cc->turnCount, 3) << "a road order always costs a move";
+    EXPECT_EQ(driver->movingState, CarMovingState::GoPath);
+    EXPECT_TRUE(driver->fakeGo);
+    EXPECT_TRUE(Logged("CantReach"));
+    const bool endInRoad = std::any_of(driver->road.begin(), driver->road.end(),
+                                       [&](const Ref<SceneObject>& r) { return r.Get() == CellAt(0, 0)->gameObject(); });
+    EXPECT_FALSE(endInRoad) << "the through-cars path stops before the cut-off cell";
+
+    UntilIdle();
+    const bool sideBump = Logged("Left") || Logged("Right");
+    EXPECT_TRUE(sideBump) << "the driving car ran into the side of car 0";
+    EXPECT_TRUE(driver->road.empty());
+    EXPECT_FALSE(driver->canGo);
+    EXPECT_FALSE(blocker->canGo);
+    EXPECT_EQ(driver->movingState, CarMovingState::Idle);
+    EXPECT_NE(driver->currentCell.Get(), CellAt(0, 0));
+    EXPECT_FALSE(driver->fakeGo);
+    // The struck car rights itself.
+    Frame(120);
+    const Vector3 e = blocker->tf()->eulerAngles();
+    EXPECT_NEAR(std::min(e.z, 360 - e.z), 0, 0.01f);
+}
+
+TEST_F(InputOrderTest, TapsOnOccupiedCellsOrWithNothingSelectedDoNothing) {
+    Play(kYard);
+    TapCell(1, 2);  // nothing selected
+    EXPECT_EQ(cc->turnCount, 6);
+    TapCar(0);
+    TapCell(1, 1);  // car 1 stands there; the tap hits car 1's tap target and selects it
+    EXPECT_EQ(gc->hoveringCar.Get(), CarAt(1));
+    EXPECT_FALSE(CarAt(0)->chooseCircle->activeSelf()) << "selecting another car moves the ring";
+    EXPECT_TRUE(CarAt(1)->chooseCircle->activeSelf());
+    EXPECT_EQ(cc->turnCount, 6);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(CarAt(i)->movingState, CarMovingState::Idle);
+}
+
+TEST_F(InputOrderTest, ARoadOrderDrivesTheCarOntoTheCellAndCancelsItsSpaceClaim) {
+    Play(kYard);
+    Car* car = CarAt(1);
+    TapCar(1);
+    TapCell(1, 3);
+    ASSERT_TRUE(CellAt(1, 3)->isClicked);
+    TapCar(1);
+    TapCell(3, 1);
+    EXPECT_FALSE(CellAt(1, 3)->isClicked) << "the earlier claim is released";
+    EXPECT_EQ(car->movingState, CarMovingState::GoPath);
+    EXPECT_FALSE(car->canGo);
+    EXPECT_EQ(cc->turnCount, 4);
+    UntilIdle();
+    EXPECT_EQ(car->currentCell.Get(), CellAt(3, 1));
+    EXPECT_FALSE(car->isPlaced);
+}
+
+TEST_F(InputOrderTest, ACarStandingInASpaceStartsItsWavesFromTheRoadInFrontOfIt) {
+    Play(kYard);
+    Car* car = CarAt(1);
+    Cell* space = CellAt(1, 3);
+    space->isTurnIntoPark = true;  // as a space the cell made itself
+    car->tf()->SetPosition(space->tf()->position());
+    Frame(2);
+    ASSERT_EQ(car->currentCell.Get(), space);
+    TapCar(1);
+    TapCell(3, 2);
+    EXPECT_EQ(CellAt(1, 2)->visited, 0) << "the waves start in front of the space";
+    EXPECT_EQ(space->visited, -1);
+}
+
+TEST_F(InputOrderTest, AQueueCarOutsideTheBoardIsOrderedFromTheEntryForFree) {
+    Play(kQueue);
+    Car* q = ls->queCars.front().Get();
+    ASSERT_FALSE(q->currentCell);
+    Animator* gate = Grid::Instance()->enterDoor->GetComponent<Animator>();
+    const size_t index = size_t(std::find_if(ls->cars.begin(), ls->cars.end(), [&](const Ref<Car>& c) { return c.Get() == q; }) -
+                                ls->cars.begin());
+    TapCar(index);
+    ASSERT_EQ(gc->hoveringCar.Get(), q);
+    TapCell(1, 1);
+    EXPECT_EQ(cc->turnCount, 4) << "no move is spent";
+    EXPECT_EQ(q->movingState, CarMovingState::GoPath);
+    EXPECT_FALSE(q->road.empty());
+    EXPECT_TRUE(gate->IsInState("Open") || gate->IsTriggerSet("Open")) << "the gate opens";
+    EXPECT_FALSE(gc->hoveringCar);
+}
+
+TEST_F(InputOrderTest, AQueueCarFacingABlockedEntryIsRefusedWithCantReach) {
+    Play(kQueue);
+    // Car 0 drives onto the entry cell and stands there.
+    TapCar(0);
+    TapCell(2, 0);
+    UntilIdle();
+    ASSERT_FALSE(CellAt(2, 0)->isAvailable);
+    Car* q = ls->queCars.front().Get();
+    const size_t index = size_t(std::find_if(ls->cars.begin(), ls->cars.end(), [&](const Ref<Car>& c) { return c.Get() == q; }) -
+                                ls->cars.begin());
+    TapCar(index);
+    logLines.clear();
+    TapCell(1, 1);
+    EXPECT_TRUE(Logged("CantReach"));
+    EXPECT_FALSE(gc->hoveringCar) << "refused and deselected";
+    EXPECT_FALSE(q->chooseCircle->activeSelf());
+    EXPECT_EQ(q->movingState, CarMovingState::Idle);
+}
+
+TEST_F(InputOrderTest, HoldingOnACarPointsTheTutorialHandOnLevelsOneAndThree) {
+    Play(kYard, 1);
+    TapCar(0);
+    const Vector3 s = cam->WorldToScreenPoint(CarAt(1)->child->transform()->position());
+    Input::SetPointer(true, {s.x, s.y});
+    Frame(3);  // held on car 1 with car 0 selected before the press
+    const Transform* parent = CarAt(0)->tf()->parent();
+    const Vector3 want = cam->WorldToScreenPoint(parent->position() - parent->forward() * 2.0f);
+    EXPECT_NEAR(glm::distance(hand->tf()->position(), want), 0, 0.01f);
+    Input::SetPointer(false, {s.x, s.y});
+    Frame();
+}
+
+TEST_F(InputOrderTest, OnLevelThreeTheHoldHidesTheHintAndPointsAtCellThirteen) {
+    Play(kYard, 3);
+    ASSERT_TRUE(hint->activeSelf());
+    TapCar(0);
+    const Vector3 s = cam->WorldToScreenPoint(CarAt(1)->child->transform()->position());
+    Input::SetPointer(true, {s.x, s.y});
+    Frame(2);
+    Input::SetPointer(false, {s.x, s.y});
+    Frame();
+    EXPECT_FALSE(hint->activeSelf());
+    const Vector3 want = cam->WorldToScreenPoint(ls->totalCells[13]->tf()->position());
+    EXPECT_NEAR(glm::distance(hand->tf()->position(), want), 0, 0.01f);
+}
+
+TEST_F(InputOrderTest, AnOrderEndsTheTutorialFlagAndHidesTheHandPicture) {
+    Play(kYard, 1);  // a level whose tutorial shows the hand
+    cc->isTuto = true;
+    ASSERT_TRUE(handImg->enabled());
+    TapCar(0);
+    TapCell(1, 2);
+    EXPECT_FALSE(cc->isTuto);
+    EXPECT_FALSE(handImg->enabled());
+}
+
+}  // namespace
+}  // namespace pl
