@@ -5,6 +5,9 @@
 namespace pl::app {
 
 namespace {
+constexpr long kMaxTaps = 1'000'000'000;
+constexpr long kMaxLevel = 1'000'000;
+
 bool ToLong(const std::string& s, long& out) {
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, out);
@@ -20,11 +23,22 @@ std::string Usage() {
            "  --prefs FILE          the store file (default $XDG_DATA_HOME/parkline/prefs.json)\n"
            "  --screenshot FILE     render in the window, save the last frame as PNG, exit\n"
            "  --scene NAME          start in this scene instead of the first one\n"
+           "                        (--scene Showcase: the template game modes' showcase)\n"
            "  --size WxH            window or screen size in pixels (default 540x960)\n"
            "  --set KEY=VALUE       before the first frame, store VALUE under the data key KEY\n"
            "                        (repeatable; the value must be of the key's type)\n"
-           "  --script FILE         headless: run the commands of FILE once \"Main\" is set up\n"
-           "  --dump-state          headless: print the game state as one JSON line at exit\n"
+           "  --script FILE         run the commands of FILE once \"Main\" is set up (in the window,\n"
+           "                        or headless with --headless)\n"
+           "  --dump-state          print the game state as one JSON line at exit\n"
+           "  --dev                 the developer switch: the settings panel's button, the frame\n"
+           "                        counter\n"
+           "  --sdk-never-ready     the publishing SDK never gets ready: the run stays on the\n"
+           "                        loading scene\n"
+           "  --monkey N            headless: N random taps over levels, fails on a crash, an error\n"
+           "                        line or a stuck level (the developer switch is on; without\n"
+           "                        --prefs the store is kept in memory only)\n"
+           "  --seed S              the monkey's seed (default 1): a seed replays the same run\n"
+           "  --levels A-B          the monkey's levels (default 1-30)\n"
            "  --verbose             also print debug log lines\n"
            "  --help                print this text\n";
 }
@@ -40,6 +54,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
         out = args[++i];
         return true;
     };
+    bool seedGiven = false, levelsGiven = false;
     for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
         const std::string& a = args[i];
         std::string v;
@@ -69,6 +84,34 @@ ParseResult Parse(const std::vector<std::string>& args) {
             value(i, a, o.scriptPath);
         } else if (a == "--dump-state") {
             o.dumpState = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--sdk-never-ready") {
+            o.sdkNeverReady = true;
+        } else if (a == "--monkey") {
+            if (value(i, a, v) && (!ToLong(v, o.monkeyTaps) || o.monkeyTaps < 0 || o.monkeyTaps > kMaxTaps))
+                r.error = "--monkey needs a whole number of taps from 0 to " + std::to_string(kMaxTaps) + ", not '" + v + "'";
+        } else if (a == "--seed") {
+            unsigned long long s = 0;
+            if (value(i, a, v)) {
+                const auto res = std::from_chars(v.data(), v.data() + v.size(), s);
+                if (res.ec != std::errc() || res.ptr != v.data() + v.size())
+                    r.error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'";
+                o.seed = s;
+                seedGiven = true;
+            }
+        } else if (a == "--levels") {
+            if (value(i, a, v)) {
+                const size_t dash = v.find('-');
+                long first = 0, last = 0;
+                const bool ok = dash == std::string::npos ? ToLong(v, first) && (last = first, true)
+                                                          : ToLong(v.substr(0, dash), first) && ToLong(v.substr(dash + 1), last);
+                if (!ok || first < 1 || last < first || last > kMaxLevel)
+                    r.error = "--levels needs A-B with 1 <= A <= B <= " + std::to_string(kMaxLevel) + ", not '" + v + "'";
+                o.firstLevel = int(first);
+                o.lastLevel = int(last);
+                levelsGiven = true;
+            }
         } else if (a == "--size") {
             if (value(i, a, v)) {
                 const size_t x = v.find('x');
@@ -83,10 +126,12 @@ ParseResult Parse(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
         }
     }
-    if (r.error.empty() && !o.headless) {
-        if (!o.scriptPath.empty()) r.error = "--script needs --headless";
-        else if (o.dumpState) r.error = "--dump-state needs --headless";
+    if (r.error.empty() && o.monkeyTaps >= 0) {
+        if (!o.headless) r.error = "--monkey needs --headless";
+        else if (!o.scriptPath.empty()) r.error = "--monkey and --script do not go together";
     }
+    if (r.error.empty() && o.monkeyTaps < 0 && (seedGiven || levelsGiven))
+        r.error = std::string(seedGiven ? "--seed" : "--levels") + " needs --monkey";
     return r;
 }
 

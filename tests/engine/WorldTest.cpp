@@ -180,8 +180,8 @@ TEST_F(WorldTest, TemplatesBuildInsideAScopeAndPlaceTheRoot) {
         SceneObject::Create("Part", root->transform());
         return root;
     });
-    w.RegisterTemplate("Shop/A", [] { return SceneObject::Create("A"); });
-    w.RegisterTemplate("Shop/B", [] { return SceneObject::Create("B"); });
+    w.RegisterTemplate("WorldTestShop/A", [] { return SceneObject::Create("A"); });
+    w.RegisterTemplate("WorldTestShop/B", [] { return SceneObject::Create("B"); });
     SceneObject* parent = SceneObject::Create("parent");
     parent->transform()->SetPosition({10, 0, 0});
     SceneObject* t = Instantiate(w.LoadTemplate("Main/Thing"), {1, 2, 3}, Quaternion(1, 0, 0, 0), parent->transform());
@@ -190,7 +190,7 @@ TEST_F(WorldTest, TemplatesBuildInsideAScopeAndPlaceTheRoot) {
     EXPECT_EQ(t->transform()->parent(), parent->transform());
     EXPECT_NEAR(t->transform()->position().x, 1, 1e-5);
     EXPECT_NE(t->transform()->Find("Part"), nullptr);
-    EXPECT_EQ(w.LoadAllTemplates("Shop").size(), 2u);
+    EXPECT_EQ(w.LoadAllTemplates("WorldTestShop").size(), 2u);
     EXPECT_FALSE(w.LoadTemplate("Nope"));
     EXPECT_EQ(Instantiate(w.LoadTemplate("Nope")), nullptr);
 }
