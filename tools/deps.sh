@@ -8,12 +8,16 @@ PACKAGES=(
   libglm-dev libglfw3-dev libgl1-mesa-dev libgl1-mesa-dri libstb-dev nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  clang libclang-rt-14-dev          # fuzzing and sanitizer runs
+  emscripten chromium nodejs        # the web build and its browser test
 )
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm may come with the machine's own Node.js rather than from Debian.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

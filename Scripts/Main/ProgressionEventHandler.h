@@ -1,7 +1,13 @@
 // ProgressionEventHandler: listens to the game state for as long as it lives and reports level
-// started, completed and failed to the publishing SDK. The SDK's stand-in and the reports
-// (with the once-per-installation level 0) come with the service-glue issue; this side holds
-// the subscription.
+// started, completed and failed to the publishing SDK. Once per installation it first sends a
+// synthetic level 0, started and completed at once; the integer store entry "level_zero"
+// (outside the game's own data keys) remembers that it was sent.
+//
+//   Starting        level 0 once per installation, then level started GameController::Level
+//   LevelCompleted  level completed GameController::Level
+//   GameOver        level failed GameController::Level (also a replay asked for on any panel)
+//   other states    nothing
+// While the SDK has not loaded, every report is dropped after the log line "Quenly not ready".
 #pragma once
 
 #include <cstdint>
@@ -14,10 +20,13 @@ namespace pl {
 class ProgressionEventHandler : public Behaviour {
 public:
     static constexpr const char* kClassName = "ProgressionEventHandler";
+    static constexpr const char* kLevelZeroKey = "level_zero";
 
     void Awake() override;
     void OnDestroy() override;
     void OnGameStateChange(GameState state);
+    // Sends level 0 (started, then completed) unless "level_zero" says it was sent.
+    void NotifyLevelZero();
 
 private:
     uint64_t subscription_ = 0;

@@ -1,0 +1,61 @@
+// Set-up for the developer-tool tests that drive canvas widgets: the game fixture (clean
+// world, empty store) plus the UI pass on a 540 x 960 screen and a root canvas scaled from the
+// 1080 x 1920 reference (factor 0.5), and pointer helpers in screen pixels.
+#pragma once
+
+#include <functional>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Ui.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace pl::test {
+
+struct SettingsUiFixture : GameFixture {
+    std::function<void()> savedBefore = World::Get().beforeUpdate, savedBegin = World::Get().guiBegin,
+                          savedEnd = World::Get().guiEnd;
+    Canvas* canvas = nullptr;
+
+    SettingsUiFixture() {
+        Screen::SetSize(540, 960);
+        Ui::Install();
+        EventSystem::Reset();
+        SceneObject* o = SceneObject::Create("Canvas");
+        canvas = o->AddComponent<Canvas>();
+        o->AddComponent<CanvasScaler>();
+    }
+    ~SettingsUiFixture() {
+        EventSystem::Reset();
+        Input::Reset();
+        Time::SetTimeScale(1);
+        World::Get().beforeUpdate = savedBefore;
+        World::Get().guiBegin = savedBegin;
+        World::Get().guiEnd = savedEnd;
+    }
+
+    static void Press(Vector2 p) {
+        Input::SetPointer(true, p);
+        Frame();
+    }
+    static void Move(Vector2 p) {
+        Input::MovePointer(p);
+        Frame();
+    }
+    static void Release(Vector2 p) {
+        Input::SetPointer(false, p);
+        Frame();
+    }
+    static void Tap(Vector2 p) {
+        Press(p);
+        Release(p);
+    }
+    // The screen point at fractions (fx, fy) of an element's rectangle.
+    static Vector2 At(const SceneObject* o, float fx, float fy) {
+        const Rect r = RectTransform::Of(const_cast<SceneObject*>(o))->worldRect();
+        return {r.x + r.width * fx, r.y + r.height * fy};
+    }
+};
+
+}  // namespace pl::test
