@@ -9,7 +9,7 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev          # fuzzing and sanitizer runs
-  emscripten chromium nodejs        # the web build and its browser test
+  emscripten chromium nodejs fonttools  # the web build and its browser test
 )
 
 missing=()

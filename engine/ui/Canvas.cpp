@@ -52,7 +52,7 @@ Canvas* Canvas::rootCanvas() {
 
 void Canvas::UpdateLayout() {
     if (!isRootCanvas()) return;
-    const Vector2 screen(float(Screen::width()), float(Screen::height()));
+    const Vector2 screen{float(Screen::width()), float(Screen::height())};
     const CanvasScaler* scaler = gameObject()->GetComponent<CanvasScaler>();
     float s = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : manualScale_;
     if (!(s > 1e-6f)) s = 1e-6f;

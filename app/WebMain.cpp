@@ -1,0 +1,240 @@
+// The game in the browser: what main() does on the web (no command line there), and the page's
+// test hook.
+//
+// The hook, on window.parkline next to what the engine's web loop puts there:
+//   readyAt        performance.now() of the first frame that takes a tap: "Main" has set up
+//                  its level's cars (the moment the headless runner starts a script)
+//   state()        the game state as the headless runner's --dump-state prints it, parsed, plus
+//                  `panels`: for each panel of the screen layer (menu, hud, levelCompleted,
+//                  gameOverComplete, gameOverUnCompleted, newBest, pause) whether it is
+//                  showing, or null when the scene has no such panel
+//   history        one {frame, level, state, panels} entry for every frame where one of those
+//                  changed, so a test sees a panel that showed for a moment between two polls
+//   carPoint(i)    where to tap car i of the level (its tap target), in client CSS pixels
+//   cellPoint(x, z)  the same for the board cell in column x, row z
+//   uiPoint(name)  the centre of the active UI element of that name or path ("Play")
+// The points are null when there is no such car, cell or element (or no main camera). Tests
+// drive the page with real pointer events at these points, as a finger would.
+#if defined(__EMSCRIPTEN__)
+
+#include "app/WebMain.h"
+
+#include <deque>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <emscripten.h>
+
+#include "Scripts/Main/Car.h"
+#include "Scripts/Main/Cell.h"
+#include "Scripts/Main/GameController.h"
+#include "Scripts/Main/LevelSpawner.h"
+#include "Scripts/UI/CanvasController.h"
+#include "app/Runner.h"
+#include "content/Content.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/platform/web/WebPrefsBackend.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/RectTransform.h"
+
+EM_JS(void, pl_web_install_test_hook, (), {
+    var p = window.parkline = window.parkline || {};
+    p.readyAt = null;
+    p.history = [];
+    p.state = function() {
+        var s = JSON.parse(UTF8ToString(_parkline_test_state()));
+        s.panels = JSON.parse(UTF8ToString(_parkline_test_panels()));
+        return s;
+    };
+    function point(kind, a, b) {
+        var out = _malloc(8);
+        var ok = _parkline_test_point(kind, a, b, out);
+        var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
+        _free(out);
+        return ok ? p.toClient(x, y) : null;
+    }
+    p.carPoint = function(i) { return point(0, i, 0); };
+    p.cellPoint = function(x, z) { return point(1, x, z); };
+    p.uiPoint = function(name) {
+        var n = lengthBytesUTF8(name) + 1;
+        var s = _malloc(n);
+        stringToUTF8(name, s, n);
+        var out = _malloc(8);
+        var ok = _parkline_test_ui_point(s, out);
+        var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
+        _free(out);
+        _free(s);
+        return ok ? p.toClient(x, y) : null;
+    };
+});
+
+EM_JS(void, pl_web_ready, (), { window.parkline.readyAt = performance.now(); });
+
+EM_JS(void, pl_web_history, (const char* entry), { window.parkline.history.push(JSON.parse(UTF8ToString(entry))); });
+
+namespace pl::app {
+
+namespace {
+
+constexpr size_t kLogLines = 50;
+std::deque<std::string> g_log;  // the last lines, for state()
+std::string g_state, g_panels;  // the texts state() last read; they live until the next call
+
+bool Ready() {
+    const LevelSpawner* ls = World::Get().FindObjectOfType<LevelSpawner>();
+    return World::Get().activeScene() == "Main" && ls && ls->isCarSet;
+}
+
+struct Panel {
+    const char* name;
+    Ref<SceneObject> CanvasController::*member;
+};
+constexpr Panel kPanels[] = {
+    {"menu", &CanvasController::menu},
+    {"hud", &CanvasController::hud},
+    {"levelCompleted", &CanvasController::levelCompleted},
+    {"gameOverComplete", &CanvasController::gameOverComplete},
+    {"gameOverUnCompleted", &CanvasController::gameOverUnCompleted},
+    {"newBest", &CanvasController::newBest},
+    {"pause", &CanvasController::pause},
+};
+
+// Two bits a panel: the scene has it, it is showing.
+unsigned PanelBits() {
+    const CanvasController* cc = World::Get().FindObjectOfType<CanvasController>();
+    unsigned bits = 0;
+    for (size_t i = 0; cc && i < std::size(kPanels); ++i)
+        if (const SceneObject* o = (cc->*kPanels[i].member).Get())
+            bits |= (1u | (o->activeInHierarchy() ? 2u : 0u)) << (2 * i);
+    return bits;
+}
+
+// {"menu":true,"hud":false,...}: null for a panel the scene lacks.
+std::string PanelsJson(unsigned bits) {
+    std::string out = "{";
+    for (size_t i = 0; i < std::size(kPanels); ++i) {
+        const unsigned b = (bits >> (2 * i)) & 3u;
+        if (i) out += ",";
+        out += std::string("\"") + kPanels[i].name + "\":" + (b == 0 ? "null" : b == 3 ? "true" : "false");
+    }
+    return out + "}";
+}
+
+// A car is tapped on its first child tagged "CarChild", as the headless runner taps it.
+Vector3 TapTarget(const Car& car) {
+    if (const SceneObject* c = car.child.Get()) return c->transform()->position();
+    for (const Transform* t : car.transform()->children())
+        if (t->gameObject()->CompareTag("CarChild")) return t->position();
+    return car.transform()->position();
+}
+
+std::optional<Vector3> WorldPoint(int kind, int a, int b) {
+    const LevelSpawner* ls = World::Get().FindObjectOfType<LevelSpawner>();
+    if (!ls) return std::nullopt;
+    if (kind == 0) {
+        const Car* car = a >= 0 && size_t(a) < ls->cars.size() ? ls->cars[size_t(a)].Get() : nullptr;
+        if (car) return TapTarget(*car);
+        return std::nullopt;
+    }
+    for (const Ref<Cell>& c : ls->totalCells)
+        if (c && c->x == a && c->z == b) return c->transform()->position();
+    return std::nullopt;
+}
+
+// After every frame: the ready mark once, and a history entry when level, state or panels
+// changed (a steady frame builds no text).
+class FrameWatch {
+public:
+    bool operator()() {
+        if (!ready_ && Ready()) {
+            ready_ = true;
+            pl_web_ready();
+        }
+        const int32_t level = GameController::Level;
+        const GameState state = GameController::State();
+        const unsigned panels = PanelBits();
+        if (!seen_ || level != level_ || state != state_ || panels != panels_) {
+            seen_ = true;
+            level_ = level;
+            state_ = state;
+            panels_ = panels;
+            const std::string entry = "{\"frame\":" + std::to_string(Time::frameCount()) + ",\"level\":" +
+                                      std::to_string(level) + ",\"state\":\"" + ToString(state) +
+                                      "\",\"panels\":" + PanelsJson(panels) + "}";
+            pl_web_history(entry.c_str());
+        }
+        return true;
+    }
+
+private:
+    bool ready_ = false, seen_ = false;
+    int32_t level_ = 0;
+    GameState state_ = GameState::Starting;
+    unsigned panels_ = 0;
+};
+
+}  // namespace
+
+int RunWebGame() {
+    Log::AddListener([](LogKind kind, const std::string& text) {
+        g_log.push_back(kind == LogKind::Log ? text : "[" + std::string(LogKindName(kind)) + "] " + text);
+        if (g_log.size() > kLogLines) g_log.pop_front();
+    });
+    Prefs::Use(std::make_unique<WebPrefsBackend>(BrowserStorage()));
+    InstallWebVibrator();
+    InstallEngineSystems();
+    content::RegisterAll();
+    World::Get().LoadScene(content::FirstScene());
+    pl_web_install_test_hook();
+
+    RunOptions run;
+    run.afterFrame = FrameWatch();
+    return RunWeb(run);
+}
+
+}  // namespace pl::app
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* parkline_test_state() {
+    pl::app::g_state = pl::app::StateJson(pl::app::g_log);
+    return pl::app::g_state.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* parkline_test_panels() {
+    pl::app::g_panels = pl::app::PanelsJson(pl::app::PanelBits());
+    return pl::app::g_panels.c_str();
+}
+
+// kind 0: car `a`; kind 1: cell (a, b). Writes the screen point (drawing-buffer pixels from the
+// bottom left) to out[0], out[1]; 0 when there is no such point.
+EMSCRIPTEN_KEEPALIVE int parkline_test_point(int kind, int a, int b, float* out) {
+    const pl::Camera* cam = pl::Camera::main();
+    const std::optional<pl::Vector3> w = pl::app::WorldPoint(kind, a, b);
+    if (!cam || !w) return 0;
+    const pl::Vector3 s = cam->WorldToScreenPoint(*w);
+    out[0] = s.x;
+    out[1] = s.y;
+    return 1;
+}
+
+// The centre of the active UI element `name`; a canvas's world space is screen pixels.
+EMSCRIPTEN_KEEPALIVE int parkline_test_ui_point(const char* name, float* out) {
+    const pl::SceneObject* o = pl::SceneObject::Find(name ? name : "");
+    const pl::RectTransform* rt = o && o->activeInHierarchy() ? o->GetComponent<pl::RectTransform>() : nullptr;
+    if (!rt) return 0;
+    const pl::Rect r = rt->worldRect();
+    out[0] = r.x + r.width * 0.5f;
+    out[1] = r.y + r.height * 0.5f;
+    return 1;
+}
+
+}  // extern "C"
+
+#endif  // __EMSCRIPTEN__

@@ -1,0 +1,293 @@
+// RunWeb: the world's frames on the browser's animation frames, one frame function per frame
+// as in the desktop loop (DesktopLoop.cpp), which this mirrors.
+//
+// [SECTION] page glue    EM_JS functions: listeners, window.parkline, messages
+// [SECTION] the run      context, sizing, the frame, pause while hidden
+// [SECTION] page calls   what the listeners call back (pointer, keys, visibility, context loss)
+//
+// A frame: the drawing buffer follows the canvas's CSS size times the device pixel ratio ->
+// World::RunFrame with the real frame time (the render hook draws the 3D scene during it) ->
+// the UI list over it; the browser shows the buffer when the callback returns. Frames come at
+// the display's rate, thinned to Time::targetFrameRate on faster displays. While the tab is
+// hidden the loop is paused and the first frame after it counts 1/60 s, so game time stands
+// still meanwhile.
+#if defined(__EMSCRIPTEN__)
+
+#include "engine/platform/web/WebPlatform.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/ui/DrawList.h"
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] page glue
+
+// window.parkline and the page's listeners. Pointer events cover mouse, pen and touch alike;
+// only the primary pointer plays (a second finger is ignored, as the game is one-finger).
+// The page's CSS (touch-action: none) keeps the browser from scrolling or zooming on touch.
+EM_JS(void, pl_web_install, (), {
+    var canvas = document.getElementById("canvas");
+    var p = window.parkline = window.parkline || {};
+    p.frames = 0;
+    p.firstFrameAt = null;
+    p.paused = false;
+    p.stopped = null;
+    p.frameWork = [];
+    p.toClient = function(x, y) {
+        var r = canvas.getBoundingClientRect();
+        return {x: r.left + x * r.width / canvas.width, y: r.top + (canvas.height - y) * r.height / canvas.height};
+    };
+    function send(kind, e) {
+        var r = canvas.getBoundingClientRect();
+        if (!(r.width > 0 && r.height > 0)) return;
+        var x = (e.clientX - r.left) * canvas.width / r.width;
+        var y = canvas.height - (e.clientY - r.top) * canvas.height / r.height;
+        _parkline_web_pointer(kind, x, y);
+    }
+    canvas.addEventListener("pointerdown", function(e) {
+        if (!e.isPrimary || e.button !== 0) return;
+        try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+        send(0, e);
+        e.preventDefault();
+    });
+    canvas.addEventListener("pointermove", function(e) { if (e.isPrimary) send(1, e); });
+    canvas.addEventListener("pointerup", function(e) { if (e.isPrimary) send(2, e); });
+    canvas.addEventListener("pointercancel", function(e) { if (e.isPrimary) send(2, e); });
+    canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
+    canvas.addEventListener("webglcontextlost", function(e) {
+        e.preventDefault();
+        _parkline_web_context_lost();
+    });
+    window.addEventListener("keydown", function(e) {
+        if (e.ctrlKey || e.metaKey || e.altKey) return;  // the browser's own shortcuts
+        var printable = e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xFFFF);
+        var n = lengthBytesUTF8(e.key) + 1;
+        var s = _malloc(n);
+        stringToUTF8(e.key, s, n);
+        var used = _parkline_web_key(s, printable ? 1 : 0);
+        _free(s);
+        if (used) e.preventDefault();
+    });
+    document.addEventListener("visibilitychange", function() {
+        _parkline_web_visibility(document.hidden ? 1 : 0);
+    });
+});
+
+EM_JS(void, pl_web_frame_done, (int frames, double workMs), {
+    var p = window.parkline;
+    p.frames = frames;
+    p.frameWork.push(workMs);
+    if (p.frameWork.length > 1200) p.frameWork.shift();
+    if (frames === 1) {
+        p.firstFrameAt = performance.now();
+        if (Module.onFirstFrame) Module.onFirstFrame();
+    }
+});
+
+EM_JS(void, pl_web_set_paused, (int paused), { window.parkline.paused = !!paused; });
+
+EM_JS(void, pl_web_stop, (const char* why), {
+    var text = UTF8ToString(why);
+    (window.parkline = window.parkline || {}).stopped = text;
+    if (Module.onStop) Module.onStop(text);
+});
+
+namespace pl {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] the run
+
+namespace {
+
+struct WebRun {
+    RunOptions options;
+    GlRenderer renderer;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    int fbW = 1, fbH = 1;
+    double last = 0;       // emscripten_get_now() of the last frame
+    bool resume = true;    // the next frame counts 1/60 s (the first, and after a pause)
+    bool paused = false;
+    bool stopped = false;
+    long frame = 0;
+
+    // The drawing buffer in device pixels: the canvas's CSS size times the pixel ratio.
+    void FollowCanvas() {
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+        const double ratio = emscripten_get_device_pixel_ratio();
+        const int w = std::max(1, int(std::lround(cssW * ratio)));
+        const int h = std::max(1, int(std::lround(cssH * ratio)));
+        if (w != fbW || h != fbH) {
+            emscripten_set_canvas_element_size("#canvas", w, h);
+            fbW = w;
+            fbH = h;
+        }
+        Screen::SetSize(fbW, fbH);
+        Screen::SetDpi(float(96.0 * ratio));  // a CSS pixel is 1/96 inch by definition
+    }
+
+    void Frame() {
+        if (stopped) return;
+        const double now = emscripten_get_now();
+        // A 120 Hz display would run twice the frames the game asks for; the tolerance keeps a
+        // 60 Hz display's slightly early callbacks.
+        const int fps = Time::targetFrameRate();
+        if (!resume && fps > 0 && now - last < 1000.0 / fps - 3.0) return;
+        const float dt = resume ? 1.0f / 60.0f : float((now - last) / 1000.0);
+        resume = false;
+        last = now;
+
+        FollowCanvas();
+        World& w = World::Get();
+        try {
+            w.RunFrame(dt);
+            renderer.RenderUi(UiDrawList::Frame(), fbW, fbH);
+        } catch (const std::exception& e) {
+            Stop(std::string("an exception left the frame: ") + e.what());
+            return;
+        } catch (...) {
+            Stop("an unknown exception left the frame");
+            return;
+        }
+        pl_web_frame_done(int(++frame), emscripten_get_now() - now);
+        if (w.quitRequested() || (options.afterFrame && !options.afterFrame())) {
+            stopped = true;
+            emscripten_cancel_main_loop();
+            w.Quit();
+        }
+    }
+
+    void Stop(const std::string& why) {
+        stopped = true;
+        emscripten_cancel_main_loop();
+        Log::Exception("Web: the game stopped: " + why);
+        pl_web_stop(why.c_str());
+    }
+
+    void SetPaused(bool hidden) {
+        if (stopped || hidden == paused) return;
+        paused = hidden;
+        if (hidden) {
+            emscripten_pause_main_loop();
+        } else {
+            resume = true;
+            emscripten_resume_main_loop();
+        }
+        pl_web_set_paused(hidden ? 1 : 0);
+    }
+};
+
+WebRun* g_run = nullptr;  // the one run; lives as long as the page
+
+}  // namespace
+
+int RunWeb(const RunOptions& o) {
+    if (g_run) return 1;
+    g_run = new WebRun();
+    WebRun& run = *g_run;
+    run.options = o;
+    pl_web_install();
+
+    EmscriptenWebGLContextAttributes attr;
+    emscripten_webgl_init_context_attributes(&attr);
+    attr.majorVersion = 2;
+    attr.minorVersion = 0;
+    attr.alpha = false;  // an opaque canvas: nothing of the page shows through
+    attr.depth = true;
+    attr.stencil = false;
+    attr.antialias = true;
+    attr.premultipliedAlpha = true;
+    attr.preserveDrawingBuffer = false;
+    attr.failIfMajorPerformanceCaveat = false;
+    run.context = emscripten_webgl_create_context("#canvas", &attr);
+    if (run.context <= 0) {
+        run.stopped = true;
+        pl_web_stop("This browser has no WebGL 2 for the game's canvas.");
+        return 1;
+    }
+    emscripten_webgl_make_context_current(run.context);
+    std::string error;
+    if (!run.renderer.Init(&error)) {
+        run.stopped = true;
+        pl_web_stop(("The renderer could not start: " + error).c_str());
+        return 1;
+    }
+    run.FollowCanvas();
+    InstallEngineSystems();
+    World::Get().render = [] { g_run->renderer.RenderScene(Camera::main(), g_run->fbW, g_run->fbH); };
+
+    // 0 fps: the browser's animation frames. Simulating an infinite loop keeps main() from
+    // returning into its clean-up while the game runs.
+    emscripten_set_main_loop([] { g_run->Frame(); }, 0, 1);
+    return 0;
+}
+
+}  // namespace pl
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] page calls
+
+extern "C" {
+
+// kind 0 down, 1 move, 2 up or cancelled; drawing-buffer pixels from the bottom left.
+EMSCRIPTEN_KEEPALIVE void parkline_web_pointer(int kind, float x, float y) {
+    const pl::Vector2 p{x, y};
+    if (kind == 0) pl::Input::SetPointer(true, p);
+    else if (kind == 2) pl::Input::SetPointer(false, p);
+    else pl::Input::MovePointer(p);
+}
+
+// A DOM KeyboardEvent.key; returns 1 when the game took the key (the page then keeps the
+// browser's default action from happening).
+EMSCRIPTEN_KEEPALIVE int parkline_web_key(const char* key, int printable) {
+    using pl::Key;
+    const std::string k = key ? key : "";
+    struct Name {
+        const char* dom;
+        Key key;
+    };
+    static const Name kNames[] = {
+        {"Escape", Key::Escape}, {"Enter", Key::Enter},   {"Backspace", Key::Backspace}, {"Delete", Key::Delete},
+        {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"Home", Key::Home},         {"End", Key::End},
+        {"Tab", Key::Tab},       {" ", Key::Space},       {"F1", Key::F1},
+    };
+    bool used = false;
+    for (const Name& n : kNames)
+        if (k == n.dom) {
+            pl::Input::PressKey(n.key);
+            used = true;
+        }
+    if (printable) {
+        pl::Input::TypeText(k);
+        used = true;
+    }
+    return used ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void parkline_web_visibility(int hidden) {
+    if (pl::g_run) pl::g_run->SetPaused(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void parkline_web_context_lost() {
+    if (!pl::g_run || pl::g_run->stopped) return;
+    // Every mesh and texture lived in the lost context; progress is already in localStorage.
+    pl::g_run->stopped = true;
+    emscripten_cancel_main_loop();
+    pl::Log::Warning("Web: the WebGL context was lost");
+    pl_web_stop("The graphics were reset by the browser. Reload the page to go on: your progress is saved.");
+}
+
+}  // extern "C"
+
+#endif  // __EMSCRIPTEN__

@@ -1,0 +1,39 @@
+// The web platform (emscripten): the world's frames on the browser's animation frames, drawn
+// with WebGL 2 into the page's <canvas id="canvas">, pointer and keys from the page, the store
+// in localStorage (WebPrefsBackend.h) and the vibrator through navigator.vibrate.
+//
+// The page (web/index.html) owns the presentation: the canvas's CSS size, the loading text, the
+// messages. This side sizes the drawing buffer to the canvas's CSS size times the device pixel
+// ratio on every frame, and talks to the page through `window.parkline`:
+//   frames        frames run so far
+//   frameWork     the main thread's milliseconds in each of the last 1200 frames (the world's
+//                 frame and the GL calls; the GPU's own work is not in it)
+//   firstFrameAt  performance.now() when the first frame was drawn (null before)
+//   paused        true while the tab is hidden: no frames run, game time stands still
+//   stopped       null, or why the game stopped (an exception out of a frame, no WebGL 2)
+//   toClient(x, y)  a screen point (drawing-buffer pixels from the bottom left) as page
+//                   client coordinates (CSS pixels from the top left), for tests
+// and calls `Module.onFirstFrame()` and `Module.onStop(text)` when the page defines them.
+#pragma once
+
+#include "engine/platform/Platform.h"
+
+namespace pl {
+
+#if defined(__EMSCRIPTEN__)
+
+// Opens the WebGL 2 context, installs the engine's systems and the page's listeners, and hands
+// the frame function to emscripten_set_main_loop. Does not return while the game runs (the
+// browser calls the frames); returns 1 at once, with the page told why, when the canvas has no
+// WebGL 2 or the renderer won't start. RunOptions: afterFrame is called after every frame
+// (false stops the game); width, height and frames are not used (the page decides the size,
+// the game runs until the tab goes).
+int RunWeb(const RunOptions& options);
+
+// Puts navigator.vibrate behind Vibrator (where the browser has it; elsewhere the calls do
+// nothing, as on a phone without a vibrator).
+void InstallWebVibrator();
+
+#endif
+
+}  // namespace pl

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into web/dist/: index.html, parkline.js, parkline.wasm
+# (levels and font embedded). Installs the Debian packages it needs when run as root,
+# otherwise prints the command. Serve web/dist/ over HTTP (README, "In the browser").
+#
+#   web/build.sh                          optimised (-O2) build in build-web/
+#   PARKLINE_WEB_BUILD=DIR web/build.sh   another build folder
+#
+# Emscripten runs with NODE_PATH=/usr/share/nodejs (Debian's emscripten finds its node modules
+# there); its compiles go through ccache when ccache is installed, and its system libraries come
+# prebuilt with the package, so a rebuild after a small change takes seconds.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+tools/deps.sh  # the native build's packages: the header-only libraries come from there too
+
+web_packages=(emscripten fonttools ccache)
+missing=()
+for p in "${web_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Run: sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+export NODE_PATH=/usr/share/nodejs
+build="${PARKLINE_WEB_BUILD:-$root/build-web}"
+# -O2, not -Os: at -Os emscripten turns inlining off, and GLM's small operators then cost the
+# main thread eight times the work per frame for 10% fewer bytes (docs/performance.md).
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
+ninja -C "$build" parkline
+
+dist="$root/web/dist"
+mkdir -p "$dist"
+cp "$root/web/index.html" "$build/parkline.js" "$build/parkline.wasm" "$dist/"
+
+total=0
+for f in index.html parkline.js parkline.wasm; do
+  raw=$(stat -c %s "$dist/$f")
+  gz=$(gzip -9 -c "$dist/$f" | wc -c)
+  total=$((total + gz))
+  printf '%-14s %9d bytes, %8d gzipped\n' "$f" "$raw" "$gz"
+done
+printf '%-14s %9s        %8d gzipped\n' "total" "" "$total"
+echo "web/dist/ is ready: serve it with  python3 -m http.server -d web/dist 8000  and open http://127.0.0.1:8000/"

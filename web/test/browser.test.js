@@ -1,0 +1,152 @@
+// The web build in a real browser: Debian's Chromium, headless with SwiftShader's WebGL 2,
+// against web/dist/ served on 127.0.0.1. A phone-sized touch screen plays level 1 with real
+// touch events on the canvas, at the points the page's test hook gives for cars and cells;
+// then the page is reloaded and the progress must still be there.
+//
+// Run: web/test/run.sh (installs playwright-core from the lock file), after web/build.sh.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { LEVEL1, PHONE, launch, phonePage, playMove, ready, serveDist, startPlaying, state, until } from "./browser.js";
+
+let server, browser;
+
+before(async () => {
+  server = await serveDist();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+test("level 1 is played by touch, and the progress outlives a reload", { timeout: 120000 }, async () => {
+  const { context, page } = await phonePage(browser);
+  // Every navigator.vibrate call, to see the haptics reach the browser.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => (window.vibrations.push(pattern), true);
+  });
+
+  // The loading text stands until the first frame, then goes. The code is held back a moment
+  // so that the page is seen before it.
+  let release;
+  const held = new Promise((ok) => (release = ok));
+  await page.route("**/parkline.wasm", async (route) => (await held, route.continue()));
+  await page.goto(server.url, { waitUntil: "domcontentloaded" });
+  assert.equal(await page.isVisible("#message"), true);
+  assert.match(await page.textContent("#message"), /Loading/);
+  release();
+  await page.waitForFunction(() => window.parkline && window.parkline.firstFrameAt !== null && window.parkline.frames > 0, null, { timeout: 60000 });
+  await page.waitForFunction(() => document.getElementById("message").hidden);
+  await ready(page);
+  await page.unroute("**/parkline.wasm");
+
+  // The drawing buffer follows the canvas's CSS size and the pixel ratio.
+  const size = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const r = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, dpr: devicePixelRatio };
+  });
+  assert.equal(size.w, Math.round(size.cssW * size.dpr));
+  assert.equal(size.h, Math.round(size.cssH * size.dpr));
+  assert.equal(size.cssW, 390);
+  assert.equal(size.cssH, 844);
+  // ... and follows the window when it changes.
+  await page.setViewportSize({ width: 360, height: 740 });
+  await page.waitForFunction(() => document.getElementById("canvas").height === Math.round(740 * devicePixelRatio));
+  await page.setViewportSize(PHONE);
+  await page.waitForFunction(() => document.getElementById("canvas").height === Math.round(844 * devicePixelRatio));
+
+  let s = await state(page);
+  assert.equal(s.level, 1, "a first visit starts at level 1");
+  assert.equal(s.coin, 0);
+  assert.equal(s.cars.length, 2);
+
+  await startPlaying(page);
+  for (const move of LEVEL1) await playMove(page, move);
+  // The history has every frame where level, state or a panel changed: the completed level
+  // and its panel may last only a moment before the next level comes.
+  await until(page, "the level to be completed", (st) => st.prefs.Level === 2);
+  await page.waitForFunction(
+    () => window.parkline.history.some((h) => h.panels.levelCompleted === true || (h.level === 2 && h.state === "Playing")),
+    null, { timeout: 30000 });
+  const history = await page.evaluate(() => window.parkline.history);
+  const won = history.filter((h) => h.level === 1 && h.state === "LevelCompleted");
+  assert.ok(won.length > 0, `level 1 never stood completed: ${JSON.stringify(history)}`);
+  if (won[0].panels.levelCompleted === null) {
+    // The screen layer has no level-completed panel yet: nothing to see but the state.
+    console.log("note: the scene has no level-completed panel; checked the completed state only");
+  } else {
+    const shown = history.filter((h) => h.panels.levelCompleted === true);
+    assert.ok(shown.length > 0, `the level-completed panel never showed: ${JSON.stringify(history)}`);
+    assert.ok(shown[0].frame >= won[0].frame, "the panel showed before the level was completed");
+  }
+  s = await state(page);
+  const coins = s.coin;
+  assert.ok(coins > 0, "parking earns coins");
+
+  // Touch neither scrolled nor zoomed the page.
+  const view = await page.evaluate(() => ({
+    scroll: [window.scrollX, window.scrollY],
+    scale: window.visualViewport ? window.visualViewport.scale : 1,
+    touchAction: getComputedStyle(document.getElementById("canvas")).touchAction,
+  }));
+  assert.deepEqual(view, { scroll: [0, 0], scale: 1, touchAction: "none" });
+
+  // Written through to localStorage at once: nothing waits for the tab to close.
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("parkline.prefs")));
+  assert.equal(stored.entries.Level.i, 2);
+  assert.equal(stored.entries.Coin.i, coins);
+  const vibrations = await page.evaluate(() => window.vibrations);
+  assert.ok(vibrations.includes(10), `a parked car vibrates 10 ms (calls: ${JSON.stringify(vibrations)})`);
+
+  await page.reload();
+  await ready(page);
+  s = await state(page);
+  assert.equal(s.level, 2, "the reload continues at level 2");
+  assert.equal(s.coin, coins, "the coins are kept");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("a hidden tab runs no frames and its game time stands still", { timeout: 60000 }, async () => {
+  const { context, page } = await phonePage(browser);
+  await page.goto(server.url);
+  await ready(page);
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+
+  await setHidden(true);
+  assert.equal(await page.evaluate(() => window.parkline.paused), true);
+  const before = await page.evaluate(() => window.parkline.frames);
+  await page.waitForTimeout(500);
+  assert.equal(await page.evaluate(() => window.parkline.frames), before, "frames ran while hidden");
+
+  await setHidden(false);
+  assert.equal(await page.evaluate(() => window.parkline.paused), false);
+  await page.waitForFunction((n) => window.parkline.frames > n + 2, before);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("without WebGL 2 the page says so instead of loading the game", { timeout: 30000 }, async () => {
+  const { context, page } = await phonePage(browser);
+  await context.addInitScript(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : get.call(this, kind, ...rest);
+    };
+  });
+  const requests = [];
+  page.on("request", (r) => requests.push(new URL(r.url()).pathname));
+  await page.goto(server.url);
+  const text = await page.textContent("#message");
+  assert.match(text, /needs WebGL 2/);
+  assert.ok(!requests.includes("/parkline.wasm") && !requests.includes("/parkline.js"), `loaded ${requests}`);
+  await context.close();
+});

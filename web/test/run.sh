@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs the browser test against web/dist/ (build it first with web/build.sh). Installs what the
+# test needs: Debian's Chromium when no Chromium is on PATH (as root; otherwise it prints the
+# command), and playwright-core from web/package-lock.json (never a browser download).
+set -euo pipefail
+web="$(cd "$(dirname "$0")/.." && pwd)"
+
+if [ -z "${PARKLINE_CHROMIUM:-}" ] && ! command -v chromium >/dev/null && ! command -v chromium-browser >/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: chromium"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends chromium >/dev/null
+  else
+    echo "No Chromium: run sudo apt-get update && sudo apt-get install -y chromium" >&2
+    exit 1
+  fi
+fi
+if ! command -v npm >/dev/null; then
+  echo "No npm: install Node.js and npm (Debian: apt-get install nodejs npm)" >&2
+  exit 1
+fi
+
+cd "$web"
+# npm ci again only when the lock file changed since the last install.
+if [ ! -f node_modules/.package-lock.json ] || ! cmp -s package-lock.json node_modules/.parkline-lock; then
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+  cp package-lock.json node_modules/.parkline-lock
+fi
+exec node --test --test-reporter=spec test/browser.test.js
