@@ -1,11 +1,35 @@
 #include "Scripts/UI/LeaderBoardData.h"
 
+#include <algorithm>
+
 #include "Scripts/Main/A.h"
 #include "Scripts/Main/GameController.h"
+#include "Scripts/Other/AHelpers.h"
 #include "Scripts/Other/Rnd.h"
 #include "Scripts/Template/Character.h"
 
 namespace pl {
+
+void LeaderBoardData::Sort(LeaderBoardDatas& list) {
+    // A row without a record counts as out, so it can't break the order.
+    auto live = [](const std::shared_ptr<LeaderBoardData>& d) { return d && d->isLive; };
+    auto score = [](const std::shared_ptr<LeaderBoardData>& d) { return d ? d->score : 0.0f; };
+    std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
+        if (live(a) != live(b)) return live(a);
+        return score(a) > score(b);
+    });
+}
+
+int LeaderBoardData::PlayerIdx(const LeaderBoardDatas& list) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] && list[i]->isPlayer) return int(i);
+    return -1;
+}
+
+std::string LeaderBoardData::Format(const std::string& format, int place) const {
+    return A::Format(format, std::string("(name)"), name, std::string("(score)"), score, std::string("(score2)"), score2,
+                     std::string("(place)"), place);
+}
 
 LeaderBoardDatas LeaderBoardData::GetDatas() {
     LeaderBoardDatas out;

@@ -26,6 +26,15 @@ public:
     LeaderBoardData(std::string name_, float score_, float score2_, bool isPlayer_, bool isLive_, Color col_)
         : name(std::move(name_)), score(score_), score2(score2_), isPlayer(isPlayer_), isLive(isLive_), col(col_) {}
 
+    // Live rows first, then the rows that are out; each part by score, highest first (equal
+    // scores keep their order).
+    static void Sort(LeaderBoardDatas& list);
+    // Index of the first player's row, or -1.
+    static int PlayerIdx(const LeaderBoardDatas& list);
+    // The format with every "(name)", "(score)", "(score2)" and "(place)" replaced by the row's
+    // values (scores in their shortest general form); nothing is appended.
+    std::string Format(const std::string& format, int place) const;
+
     // The row of every character of the bot spawner (A::Characters()), in their order.
     static LeaderBoardDatas GetDatas();
     // Gives the scene's player, if there is one, a fresh row with this name and the game

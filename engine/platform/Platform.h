@@ -19,6 +19,10 @@ struct RunOptions {
     std::function<bool()> afterFrame;
 };
 
+// Hooks the engine's systems (physics steps, UI routing and drawing) into the world.
+// Every loop calls it once before the first frame; calling it again does nothing.
+void InstallEngineSystems();
+
 // Runs frames until `frames` are done, the world is asked to quit, or afterFrame says stop.
 // Returns the process exit code (0 on a normal end).
 int RunHeadless(const RunOptions& options);
@@ -26,5 +30,10 @@ int RunHeadless(const RunOptions& options);
 // Opens the window and runs until it is closed (or as RunHeadless says). Returns 1 with a
 // message if no window can be opened.
 int RunDesktop(const RunOptions& options);
+
+// Asks the loop that draws to save the next frame it shows as a PNG: the picture is read once
+// the UI is drawn, before the frame is shown. `done` hears, after that frame, whether the file
+// was written. Returns false, and never calls `done`, while no window draws (headless runs).
+bool RequestScreenshot(const std::string& path, std::function<void(bool written)> done);
 
 }  // namespace pl

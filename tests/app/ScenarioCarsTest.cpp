@@ -269,7 +269,8 @@ TEST_F(ScenarioCarsTest, MovesUsedUpWithNoCarMovingLoseTheLevelAndItIsPlayedAgai
     const Json b = Json::array({int(a[0]), int(a[1]) + 1});
     std::string script;
     for (int m = 0; m < budget; ++m) script += "tap-car 0\n" + Tap(m % 2 ? a : b) + "until-idle\n";
-    script += "frames 2\ndump\nnext-level\n";
+    // The game-over panel waits for its "Try again" button (at 270, 467 on a 540 x 960 screen).
+    script += "frames 2\ndump\nwait 1.2\ntap-screen 270 467\nnext-level\n";
     const Result r = Run(script, {"--prefs", Store(), "--dump-state"});
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 2u);

@@ -120,8 +120,9 @@ TEST(CliTest, RunnerOptions) {
     EXPECT_TRUE(r.options.dumpState);
     EXPECT_EQ(Parse({"--set", "Level"}).error, "--set needs KEY=VALUE, not 'Level'");
     EXPECT_EQ(Parse({"--set"}).error, "--set needs a value");
-    EXPECT_EQ(Parse({"--script", "s.txt"}).error, "--script needs --headless");
-    EXPECT_EQ(Parse({"--dump-state"}).error, "--dump-state needs --headless");
+    // A script and a state dump run in the window too.
+    EXPECT_EQ(Parse({"--script", "s.txt"}).error, "");
+    EXPECT_EQ(Parse({"--dump-state"}).error, "");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // time (the render hook draws the 3D scene during it) -> the UI list over it -> swap; then a
 // short sleep when vsync did not already hold the frame to the target rate (a hidden or
 // virtual display has no vsync). Closing the window runs the application-quit hooks.
+// A screenshot asked for (RequestScreenshot) is read after the UI is drawn and before the swap,
+// while the back buffer still holds the frame.
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -25,6 +27,14 @@ namespace pl {
 namespace {
 using Clock = std::chrono::steady_clock;
 
+// The capture asked for while a desktop run draws; `live` only during RunDesktop.
+struct PendingShot {
+    bool live = false;
+    std::string path;
+    std::function<void(bool)> done;
+};
+PendingShot g_shot;
+
 struct DesktopRun {
     const RunOptions& options;
     DesktopWindow& window;
@@ -42,6 +52,14 @@ struct DesktopRun {
         last = now;
         w.RunFrame(frame == 0 ? 1.0f / 60.0f : dt);
         window.DrawUi();
+        if (!g_shot.path.empty()) {
+            const std::string path = std::move(g_shot.path);
+            std::function<void(bool)> done = std::move(g_shot.done);
+            g_shot.path.clear();
+            g_shot.done = nullptr;
+            const bool ok = window.SaveScreenshot(path);
+            if (done) done(ok);
+        }
         ++frame;
         const bool lastFrame = options.frames >= 0 && frame >= options.frames;
         if (lastFrame && !options.screenshotPath.empty()) {
@@ -66,6 +84,7 @@ struct DesktopRun {
 }  // namespace
 
 int RunDesktop(const RunOptions& o) {
+    InstallEngineSystems();
     DesktopWindow window;
     WindowDesc desc;
     desc.width = o.width;
@@ -79,11 +98,21 @@ int RunDesktop(const RunOptions& o) {
     }
     window.InstallRenderHook();
     DesktopRun run{o, window};
+    g_shot = {};
+    g_shot.live = true;
     while (run.Frame()) {
     }
+    g_shot = {};
     World::Get().Quit();
     window.Close();
     return run.exitCode;
+}
+
+bool RequestScreenshot(const std::string& path, std::function<void(bool)> done) {
+    if (!g_shot.live || path.empty()) return false;
+    g_shot.path = path;
+    g_shot.done = std::move(done);
+    return true;
 }
 
 #else
@@ -92,6 +121,8 @@ int RunDesktop(const RunOptions&) {
     std::fprintf(stderr, "parkline: this build has no window (PARKLINE_WINDOW is off); use --headless\n");
     return 1;
 }
+
+bool RequestScreenshot(const std::string&, std::function<void(bool)>) { return false; }
 
 #endif
 

@@ -1,0 +1,25 @@
+#include "Scripts/UI/ResultPanels.h"
+
+#include "Scripts/Main/A.h"
+#include "Scripts/UI/FormatTxt.h"
+#include "Scripts/UI/LeaderBoard.h"
+
+namespace pl {
+
+void GameOver::Data(float s, float b, int, const LeaderBoardDatas& datas) {
+    if (FormatTxt* t = score.Get()) t->Data(s);
+    if (FormatTxt* t = best.Get()) t->Data(b);
+    if (LeaderBoard* lb = leaderBoard.Get()) lb->Data(datas);
+}
+
+void NewBest::Data(float s, int, const LeaderBoardDatas&) {
+    if (FormatTxt* t = score.Get()) t->Data(s);
+}
+
+void LevelCompleted::Data(int l, const LeaderBoardDatas& datas) {
+    if (FormatTxt* t = level.Get()) t->Data(float(l));
+    if (LeaderBoard* lb = leaderBoard.Get()) lb->Data(datas);
+    if (time > 0) A::Replay(time);
+}
+
+}  // namespace pl
