@@ -37,8 +37,15 @@ std::string Usage() {
            "  --monkey N            headless: N random taps over levels, fails on a crash, an error\n"
            "                        line or a stuck level (the developer switch is on; without\n"
            "                        --prefs the store is kept in memory only)\n"
-           "  --seed S              the monkey's seed (default 1): a seed replays the same run\n"
-           "  --levels A-B          the monkey's levels (default 1-30)\n"
+           "  --autoplay            headless: plan each level on a model of the rules and play it\n"
+           "                        through taps; one line per level, then a summary\n"
+           "  --seed S              the monkey's seed (default 1): a seed replays the same run;\n"
+           "                        with --autoplay it fixes the game's random draws\n"
+           "  --levels A-B          the monkey's levels (default 1-30); the autoplay stores\n"
+           "                        Level = A and plays until level B is completed (without it,\n"
+           "                        the stored level)\n"
+           "  --keep-going          the monkey goes on after a failure and sums them up at the end\n"
+           "  --report-md FILE      with --autoplay: write the levels table (docs/levels.md) to FILE\n"
            "  --verbose             also print debug log lines\n"
            "  --help                print this text\n";
 }
@@ -88,6 +95,12 @@ ParseResult Parse(const std::vector<std::string>& args) {
             o.dev = true;
         } else if (a == "--sdk-never-ready") {
             o.sdkNeverReady = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--report-md") {
+            value(i, a, o.reportMdPath);
+        } else if (a == "--keep-going") {
+            o.keepGoing = true;
         } else if (a == "--monkey") {
             if (value(i, a, v) && (!ToLong(v, o.monkeyTaps) || o.monkeyTaps < 0 || o.monkeyTaps > kMaxTaps))
                 r.error = "--monkey needs a whole number of taps from 0 to " + std::to_string(kMaxTaps) + ", not '" + v + "'";
@@ -130,8 +143,17 @@ ParseResult Parse(const std::vector<std::string>& args) {
         if (!o.headless) r.error = "--monkey needs --headless";
         else if (!o.scriptPath.empty()) r.error = "--monkey and --script do not go together";
     }
-    if (r.error.empty() && o.monkeyTaps < 0 && (seedGiven || levelsGiven))
-        r.error = std::string(seedGiven ? "--seed" : "--levels") + " needs --monkey";
+    if (r.error.empty() && o.keepGoing && o.monkeyTaps < 0) r.error = "--keep-going needs --monkey";
+    o.seedGiven = seedGiven;
+    o.levelsGiven = levelsGiven;
+    if (r.error.empty() && o.autoplay) {
+        if (!o.headless) r.error = "--autoplay needs --headless";
+        else if (!o.scriptPath.empty()) r.error = "--autoplay and --script do not go together";
+        else if (o.monkeyTaps >= 0) r.error = "--autoplay and --monkey do not go together";
+    }
+    if (r.error.empty() && !o.autoplay && !o.reportMdPath.empty()) r.error = "--report-md needs --autoplay";
+    if (r.error.empty() && o.monkeyTaps < 0 && !o.autoplay && (seedGiven || levelsGiven))
+        r.error = std::string(seedGiven ? "--seed" : "--levels") + " needs --monkey or --autoplay";
     return r;
 }
 

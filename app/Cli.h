@@ -1,6 +1,7 @@
 // The command line of `parkline`: one parser for desktop, headless and tool runs.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,15 @@ struct Options {
     std::vector<std::string> sets;  // --set KEY=VALUE, in order (checked against the keys later)
     std::string scriptPath;         // --script FILE
     bool dumpState = false;         // --dump-state
+    bool dev = false;               // --dev: the developer switch
+    bool sdkNeverReady = false;     // --sdk-never-ready: the publishing SDK never gets ready
+    long monkeyTaps = -1;           // --monkey N: random play (app/Monkey.h); -1: none
+    std::uint64_t seed = 1;         // --seed S (monkey)
+    int firstLevel = 1, lastLevel = 30;  // --levels A-B (monkey)
+    bool keepGoing = false;              // --keep-going (monkey)
+    bool seedGiven = false, levelsGiven = false;
+    bool autoplay = false;           // --autoplay: the automatic player (app/Autoplay.h)
+    std::string reportMdPath;        // --report-md FILE: the autoplay's levels table
 };
 
 struct ParseResult {

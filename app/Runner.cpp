@@ -123,7 +123,7 @@ bool Number(std::string_view s, float& out) {
 struct Syntax {
     const char* name;
     CommandKind kind;
-    const char* args;  // "" none, "I" index, "XZ" cell, "P" point, "S" seconds, "N" frames
+    const char* args;  // "" none, "I" index, "XZ" cell, "P" point, "S" seconds, "N" frames, "F" file
     const char* usage;
 };
 
@@ -138,6 +138,7 @@ constexpr Syntax kSyntax[] = {
     {"until-idle", CommandKind::UntilIdle, "", "until-idle"},
     {"next-level", CommandKind::NextLevel, "", "next-level"},
     {"dump", CommandKind::Dump, "", "dump"},
+    {"screenshot", CommandKind::Screenshot, "F", "screenshot FILE"},
 };
 
 // Parses one non-empty line; returns the error text without the line number, "" when fine.
@@ -172,6 +173,8 @@ std::string ParseLine(const std::vector<std::string_view>& w, Command& c) {
     } else if (args == "N") {
         if (!WholeNumber(w[1], n)) return "frame count '" + std::string(w[1]) + "' is not a whole number >= 0";
         c.frames = n;
+    } else if (args == "F") {
+        c.path = std::string(w[1]);
     }
     return {};
 }
@@ -306,7 +309,7 @@ public:
             if (log_.size() > kLogLines) log_.pop_front();
             if (kind == LogKind::Exception) exceptionSeen_ = true;
         });
-        cap_ = o.frames >= 0 ? o.frames : (o.hasScript ? -1 : 600);
+        cap_ = o.frames >= 0 ? o.frames : (o.hasScript || o.window ? -1 : 600);
     }
     ~Runner() { Log::RemoveListener(listener_); }
 
@@ -322,7 +325,8 @@ public:
             return code_;
         }
         try {
-            RunHeadless(run);
+            const int loop = o_.window ? RunDesktop(run) : RunHeadless(run);
+            if (loop != 0 && code_ == 0) code_ = loop;  // no window: RunDesktop said why
         } catch (const std::exception& e) {
             Fail(1, std::string("an exception left the frame: ") + e.what());
         } catch (...) {
@@ -331,6 +335,7 @@ public:
         if (exceptionSeen_ && code_ == 0) Fail(1, "an exception was logged inside the game");
         if (o_.hasScript && (next_ < o_.script.size() || busy_ || !started_) && code_ == 0)
             Fail(1, "the game quit before the script finished");
+        if (finalShotAsked_ && !shotDone_ && code_ == 0) Fail(1, "the run ended before the screenshot was saved");
         FinalDump();
         return code_;
     }
@@ -348,7 +353,8 @@ private:
     bool Step() {
         ++frames_;
         if (exceptionSeen_) return Stop(1, "an exception was logged inside the game");
-        if (!o_.hasScript) return cap_ < 0 || frames_ < cap_ ? true : Stop(0, {});
+        if (finalShotAsked_) return shotDone_ ? Stop(shotOk_ ? 0 : 1, "the screenshot could not be written") : true;
+        if (!o_.hasScript) return cap_ < 0 || frames_ < cap_ ? true : Finish();
         if (!started_) {
             if (Ready()) {
                 started_ = true;
@@ -359,9 +365,28 @@ private:
         } else if (!Progress()) {
             return false;
         }
-        if (next_ >= o_.script.size() && !busy_) return Stop(0, {});
+        if (next_ >= o_.script.size() && !busy_) return Finish();
         if (cap_ >= 0 && frames_ >= cap_) return Stop(1, "the script did not finish within " + std::to_string(cap_) + " frames");
         return true;
+    }
+
+    // A run that ended well; in the window the final screenshot, if asked for, is taken first.
+    bool Finish() {
+        if (o_.screenshotPath.empty()) return Stop(0, {});
+        if (!Shoot(o_.screenshotPath)) return Stop(0, {});
+        finalShotAsked_ = true;
+        return true;
+    }
+
+    // Asks the window for the next frame's picture; false when no window draws.
+    bool Shoot(const std::string& path) {
+        shotDone_ = false;
+        shotOk_ = false;
+        return RequestScreenshot(path, [this, path](bool ok) {
+            shotDone_ = true;
+            shotOk_ = ok;
+            if (ok) std::fprintf(stderr, "parkline: screenshot written to %s\n", path.c_str());
+        });
     }
 
     static LevelSpawner* Spawner() { return World::Get().FindObjectOfType<LevelSpawner>(); }
@@ -432,6 +457,13 @@ private:
                     std::printf("%s\n", StateJson(log_).c_str());
                     std::fflush(stdout);
                     break;
+                case CommandKind::Screenshot:
+                    if (Shoot(cur_.path)) return true;
+                    // Headless: nothing draws, so the line is passed over (the same script
+                    // runs in the window and in tests).
+                    std::fprintf(stderr, "parkline: %sno window, screenshot %s skipped\n", Where().c_str(),
+                                 cur_.path.c_str());
+                    break;
             }
             busy_ = false;
         }
@@ -475,6 +507,10 @@ private:
             }
             case CommandKind::Dump:
                 done = true;
+                break;
+            case CommandKind::Screenshot:
+                done = shotDone_;
+                if (done && !shotOk_) return Fail(1, Where() + "the screenshot could not be written to " + cur_.path);
                 break;
         }
         if (!done) return true;
@@ -559,6 +595,8 @@ private:
     Ref<LevelSpawner> spawnerAtStart_;
     int code_ = 0;
     bool dumped_ = false;
+    bool shotDone_ = false, shotOk_ = false;
+    bool finalShotAsked_ = false;
 };
 
 }  // namespace

@@ -1,10 +1,13 @@
-// The headless runner: --set, --script and --dump-state. Tests and tools drive the game
-// through it, so its contract is kept stable (README, "Headless runner").
+// The scripted runner: --set, --script and --dump-state, headless or in the window. Tests and
+// tools drive the game through it, so its contract is kept stable (README, "Headless runner").
+// In the window the same script runs at the window's real frame rate, so it can be watched,
+// and `screenshot FILE` saves what the window shows.
 //
 // [SECTION] --set          KEY=VALUE written under a data key, typed by the key
 // [SECTION] --script       one command per line, parsed by a pure function
 // [SECTION] state dump     the game state as one JSON object
-// [SECTION] the run        frames of 1/60 s through the headless loop, commands in between
+// [SECTION] the run        frames through the headless loop (1/60 s) or the window, commands in
+//                          between
 //
 // Exit codes: 0 the run went as asked; 2 bad arguments or a bad script (a line that does not
 // parse, or a command that names a car or cell the level does not have); 1 an error inside the
@@ -46,7 +49,9 @@ std::string ApplySets(const std::vector<std::string>& sets);
 // ---------------------------------------------------------------------------------------------
 // [SECTION] --script
 
-enum class CommandKind { TapCar, TapCell, TapScreen, Press, Release, Wait, Frames, UntilIdle, NextLevel, Dump };
+enum class CommandKind {
+    TapCar, TapCell, TapScreen, Press, Release, Wait, Frames, UntilIdle, NextLevel, Dump, Screenshot,
+};
 
 struct Command {
     CommandKind kind = CommandKind::Dump;
@@ -56,6 +61,7 @@ struct Command {
     float px = 0, py = 0;  // tap-screen, press: pixels from the bottom left
     float seconds = 0;     // wait
     long frames = 0;       // frames
+    std::string path;      // screenshot
 };
 
 struct ScriptParse {
@@ -67,6 +73,7 @@ struct ScriptParse {
 // are skipped:
 //   tap-car I        tap-cell X Z       tap-screen PX PY    press PX PY    release
 //   wait SECONDS     frames N           until-idle          next-level     dump
+//   screenshot FILE  (FILE without spaces)
 ScriptParse ParseScript(std::string_view text);
 
 // ---------------------------------------------------------------------------------------------
@@ -80,11 +87,16 @@ std::string StateJson(const std::deque<std::string>& logLines);
 // [SECTION] the run
 
 struct RunnerOptions {
-    long frames = -1;  // a cap; -1: 600 frames without a script, no cap with one
+    long frames = -1;  // a cap; -1: no cap with a script or in the window, else 600 frames
     bool hasScript = false;
     std::vector<Command> script;
     bool dumpState = false;
     int width = 540, height = 960;
+    // In the window instead of headless. There `screenshot FILE` saves the window's picture
+    // (headless runs skip it with a note on stderr), and screenshotPath, when set, is saved
+    // from the last frame of a run that ends well.
+    bool window = false;
+    std::string screenshotPath;
 };
 
 // Runs the world (its first scene already asked for) and returns the exit code.

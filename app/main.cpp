@@ -5,16 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Other/Extentions/ExtensionData.h"
+#include "Scripts/Other/Rnd.h"
+#include "app/Autoplay.h"
 #include "app/Cli.h"
+#include "app/Monkey.h"
 #include "app/Runner.h"
+#include "app/WebMain.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/DevSwitch.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PublishingSdk.h"
 #include "engine/prefs/Prefs.h"
 
 int main(int argc, char** argv) {
     using namespace pl;
+#if defined(__EMSCRIPTEN__)
+    // The browser has no command line: the page is the window and localStorage the store.
+    return app::RunWebGame();
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::Parse(args);
     if (!parsed.error.empty()) {
@@ -47,12 +58,25 @@ int main(int argc, char** argv) {
         runner.script = std::move(script.commands);
     }
 
-    Prefs::UseFile(o.prefsPath.empty() ? Prefs::DefaultPath() : o.prefsPath);
+    // Random play never touches the player's own store unless told to.
+    if (o.monkeyTaps >= 0 && o.prefsPath.empty())
+        Prefs::UseMemory();
+    else
+        Prefs::UseFile(o.prefsPath.empty() ? Prefs::DefaultPath() : o.prefsPath);
     if (const std::string e = app::ApplySets(o.sets); !e.empty()) {
         std::fprintf(stderr, "parkline: %s\n", e.c_str());
         return 2;
     }
 
+    if (o.autoplay) {
+        // The autoplay starts at the first level asked for; its seed fixes the game's draws.
+        if (o.levelsGiven) ExtensionData::Set(Data::Level, int32_t(o.firstLevel));
+        if (o.seedGiven) Rnd::Seed(uint32_t(o.seed ^ (o.seed >> 32)));
+    }
+
+    InstallEngineSystems();
+    DevSwitch::Set(o.dev || o.monkeyTaps >= 0);  // the monkey plays the settings panel too
+    PublishingSdk::Api().SetNeverReady(o.sdkNeverReady);
     content::RegisterAll();
     World& world = World::Get();
     const std::string scene = o.scene.empty() ? content::FirstScene() : o.scene;
@@ -63,11 +87,46 @@ int main(int argc, char** argv) {
     world.LoadScene(scene);
 
     int code = 0;
-    if (o.headless) {
+    if (o.monkeyTaps >= 0) {
+        // The game's plain lines would flood the output; failures are the monkey's to report.
+        if (!o.verbose) Log::SetEcho(false);
+        app::MonkeyOptions monkey;
+        monkey.taps = o.monkeyTaps;
+        monkey.seed = o.seed;
+        monkey.firstLevel = o.firstLevel;
+        monkey.lastLevel = o.lastLevel;
+        monkey.width = o.width;
+        monkey.height = o.height;
+        monkey.dumpState = o.dumpState;
+        monkey.trace = o.verbose;
+        monkey.keepGoing = o.keepGoing;
+        code = app::RunMonkey(monkey);
+        world.Reset();
+        return code;
+    }
+    if (o.autoplay) {
+        if (!o.verbose) Log::SetEcho(false);
+        app::AutoplayOptions play;
+        if (o.levelsGiven) {
+            play.from = o.firstLevel;
+            play.to = o.lastLevel;
+        }
+        play.width = o.width;
+        play.height = o.height;
+        play.reportPath = o.reportMdPath;
+        code = app::RunAutoplay(play);
+        world.Reset();
+        return code;
+    }
+    // A script or a state dump goes through the runner, headless or in the window.
+    if (o.headless || runner.hasScript || o.dumpState) {
         runner.frames = o.frames;
         runner.dumpState = o.dumpState;
         runner.width = o.width;
         runner.height = o.height;
+        runner.window = !o.headless;
+        runner.screenshotPath = o.screenshotPath;
+        if (runner.window && !runner.hasScript && !o.screenshotPath.empty() && runner.frames < 0) runner.frames = 30;
         code = app::RunScripted(runner);
     } else {
         RunOptions run;

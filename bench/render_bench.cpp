@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Scripts/Other/Msh.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -158,31 +159,9 @@ void BuildScene() {
     w.EndBuild();
 }
 
-// One window at a time; reopened when a run asks for other multisampling.
-DesktopWindow* Window(int samples) {
-    static std::unique_ptr<DesktopWindow> window;
-    static int openedWith = -1;
-    if (window && openedWith == samples) return window.get();
-    window.reset();
-    auto win = std::make_unique<DesktopWindow>();
-    WindowDesc d;
-    d.vsync = false;  // measure the frame, not the display's refresh
-    d.resizable = false;
-    d.samples = samples;
-    std::string error;
-    if (!win->Open(d, &error)) {
-        std::fprintf(stderr, "render_bench: %s\n", error.c_str());
-        return nullptr;
-    }
-    window = std::move(win);
-    window->InstallRenderHook();
-    openedWith = samples;
-    return window.get();
-}
-
 // Argument: multisampling (4 is what the game's window asks for).
 void BM_RenderFrame(benchmark::State& state) {
-    DesktopWindow* win = Window(int(state.range(0)));
+    DesktopWindow* win = bench::Window(int(state.range(0)));  // shared with the other window benchmarks
     if (!win) {
         state.SkipWithError("no window (no display?)");
         return;

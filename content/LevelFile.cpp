@@ -420,7 +420,7 @@ LevelParse ParseLevel(std::string_view fileName, std::string_view text) {
     Json j;
     try {
         j = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax, and numbers too large for a double
         out.error = file + ": not valid JSON (" + e.what() + ")";
         return out;
     }

@@ -1,5 +1,7 @@
 #include "Scripts/Main/GameController.h"
 
+#include <limits>
+
 #include "Scripts/Main/A.h"
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/Other/Extentions/ExtensionTypeCast.h"
@@ -199,7 +201,8 @@ void GameController::LevelCompleted(const LeaderBoardDatas& datas) {
     SetState(GameState::LevelCompleted);
     ExtensionData::Set(Data::IsWin, true);
     ExtensionData::Set(Data::Score, Score);
-    ExtensionData::Set(Data::Level, Level + 1);
+    // The last representable level is played again rather than wrapping to a negative one.
+    ExtensionData::Set(Data::Level, Level < std::numeric_limits<int>::max() ? Level + 1 : Level);
 
     // The template a run beyond the authored levels plays next: an index into the level
     // spawner's list, 8 to 24. A first draw equal to the last index is drawn once more; up to

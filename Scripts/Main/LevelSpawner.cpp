@@ -76,17 +76,19 @@ int LevelSpawner::ChooseLevelIndex(int stored) const {
     // A stored value from an older or damaged store must not index outside the list.
     int idx;
     if (stored < 26) {
-        idx = GameController::Level - 1;
+        idx = int(std::max<int64_t>(int64_t(GameController::Level) - 1, -1));
         if (idx < 0) {
-            Log::Error("LevelSpawner: stored level " + std::to_string(GameController::Level) +
-                       " is below 1; playing level 1");
+            // Mended, not an error of the game: the level played and counted on is level 1.
+            Log::Warning("LevelSpawner: stored level " + std::to_string(GameController::Level) +
+                         " is below 1; playing level 1");
+            GameController::Level = 1;
             idx = 0;
         }
     } else {
         idx = I(Data::LvlRndIdx);
         if (idx < 0 || idx >= n) {
             const int mended = std::min(kFirstReused, n - 1);
-            Log::Error("LevelSpawner: stored LvlRndIdx " + std::to_string(idx) + " is outside the " +
+            Log::Warning("LevelSpawner: stored LvlRndIdx " + std::to_string(idx) + " is outside the " +
                        std::to_string(n) + " levels; playing entry " + std::to_string(mended));
             idx = mended;
         }
@@ -100,7 +102,7 @@ int LevelSpawner::ChooseLevelIndex(int stored) const {
             if (levels[size_t(i)]) mended = i;
         for (int i = n - 1; i > idx && mended < 0; --i)
             if (levels[size_t(i)]) mended = i;
-        Log::Error("LevelSpawner: level " + std::to_string(idx + 1) + " does not exist" +
+        Log::Warning("LevelSpawner: level " + std::to_string(idx + 1) + " does not exist" +
                    (mended >= 0 ? "; playing level " + std::to_string(mended + 1) : std::string()));
         idx = mended;
     }

@@ -91,7 +91,7 @@ void LevelBar::StageData(int level, float progressScore, int stage) {
         cur->SetState(StageState::Done);
     }
     if (nxt)
-        if (Text* t = nxt->levelTxt.Get()) t->text = std::to_string(level + 1);
+        if (Text* t = nxt->levelTxt.Get()) t->text = std::to_string(int64_t(level) + 1);
 
     const int done = int(float(stage) * progressScore);  // truncated toward zero
     for (int i = 0; i < int(stages.size()); ++i)

@@ -5,9 +5,27 @@
 
 namespace pl {
 
+namespace {
+// Every camera alive, in creation order. main() is asked many times a frame (taps, labels that
+// follow the world); a scene has one or two cameras, so walking these beats a search of every
+// behaviour.
+std::vector<Camera*>& Cameras() {
+    static std::vector<Camera*> all;
+    return all;
+}
+}  // namespace
+
+Camera::Camera() { Cameras().push_back(this); }
+
+Camera::~Camera() { std::erase(Cameras(), this); }
+
 Camera* Camera::main() {
-    for (Camera* c : World::Get().FindObjectsOfType<Camera>())
-        if (c->enabled() && c->gameObject()->CompareTag("MainCamera")) return c;
+    // What a search of the world's behaviours by type would find first: a camera of an active
+    // object not marked for destruction, enabled, tagged "MainCamera".
+    for (Camera* c : Cameras()) {
+        const SceneObject* o = c->gameObject();
+        if (o && o->activeInHierarchy() && !o->destroyQueued() && c->enabled() && o->CompareTag("MainCamera")) return c;
+    }
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -29,6 +30,9 @@ public:
     float orthographicSize = 5;  // half the view height in world units
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     int depth = 0;
+
+    Camera();
+    ~Camera() override;
 
     // The first enabled camera of an active object tagged "MainCamera", or nullptr.
     static Camera* main();

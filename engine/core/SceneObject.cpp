@@ -10,22 +10,46 @@ namespace pl {
 // ---------------------------------------------------------------------------------------------
 // Transform
 
+void Transform::WorldChanged() {
+    if (!world_.fresh) return;
+    world_.fresh = false;
+    world_.matrixKept = world_.rotationKept = world_.scaleKept = false;
+    ++world_.version;
+    for (Transform* c : children_) c->WorldChanged();
+}
+
 Matrix4 Transform::localToWorldMatrix() const {
+    if (world_.matrixKept) return world_.matrix;
     Matrix4 m = glm::translate(Matrix4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(Matrix4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+    if (parent_) m = parent_->localToWorldMatrix() * m;
+    world_.matrix = m;
+    world_.matrixKept = world_.fresh = true;
+    return m;
 }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPos_) : localPos_; }
 
-void Transform::SetPosition(const Vector3& p) { localPos_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(const Vector3& p) { Assign(localPos_, parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
-
-void Transform::SetRotation(const Quaternion& q) {
-    localRot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+Quaternion Transform::rotation() const {
+    if (world_.rotationKept) return world_.rotation;
+    const Quaternion q = parent_ ? parent_->rotation() * localRot_ : localRot_;
+    world_.rotation = q;
+    world_.rotationKept = world_.fresh = true;
+    return q;
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+void Transform::SetRotation(const Quaternion& q) {
+    Assign(localRot_, glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q));
+}
+
+Vector3 Transform::lossyScale() const {
+    if (world_.scaleKept) return world_.scale;
+    const Vector3 s = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    world_.scale = s;
+    world_.scaleKept = world_.fresh = true;
+    return s;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
 
@@ -73,13 +97,15 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         auto& c = parent_->children_;
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
     }
-    parent_ = p;
+    SetParentLink(p);
     if (p) p->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         const Vector3 ps = p ? p->lossyScale() : Vector3(1);
-        for (int i = 0; i < 3; ++i) localScale_[i] = std::abs(ps[i]) > 1e-12f ? ws[i] / ps[i] : ws[i];
+        Vector3 ls = localScale_;
+        for (int i = 0; i < 3; ++i) ls[i] = std::abs(ps[i]) > 1e-12f ? ws[i] / ps[i] : ws[i];
+        Assign(localScale_, ls);
     }
     const bool nowActive = gameObject()->activeInHierarchy();
     if (wasActive != nowActive) gameObject()->ActivationChanged(nowActive);
@@ -181,14 +207,20 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
 }
 
 bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->active_) return false;
-    return true;
+    // Asked for every collider of every ray cast and every behaviour of every pass: the answer
+    // is kept until a parent link or an active flag changes anywhere.
+    const uint64_t epoch = Transform::hierarchyEpoch_;
+    if (activeAt_ == epoch) return activeInHierarchy_;
+    const Transform* p = transform_->parent();
+    activeInHierarchy_ = active_ && (!p || p->gameObject()->activeInHierarchy());
+    activeAt_ = epoch;
+    return activeInHierarchy_;
 }
 
 void SceneObject::SetActive(bool on) {
     if (active_ == on) return;
     const bool was = activeInHierarchy();
+    ++Transform::hierarchyEpoch_;
     active_ = on;
     const bool now = activeInHierarchy();
     if (was != now) ActivationChanged(now);

@@ -9,6 +9,8 @@
 // Destroy() is deferred to the end of the frame; until then the object still answers.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,13 +59,13 @@ class Transform final : public Component {
 public:
     // Local pose, relative to the parent.
     Vector3 localPosition() const { return localPos_; }
-    void SetLocalPosition(const Vector3& p) { localPos_ = p; }
+    void SetLocalPosition(const Vector3& p) { Assign(localPos_, p); }
     Quaternion localRotation() const { return localRot_; }
-    void SetLocalRotation(const Quaternion& q) { localRot_ = glm::normalize(q); }
+    void SetLocalRotation(const Quaternion& q) { Assign(localRot_, glm::normalize(q)); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) { Assign(localScale_, s); }
     Vector3 localEulerAngles() const { return QuatToEuler(localRot_); }
-    void SetLocalEulerAngles(const Vector3& e) { localRot_ = EulerToQuat(e); }
+    void SetLocalEulerAngles(const Vector3& e) { Assign(localRot_, EulerToQuat(e)); }
 
     // World pose.
     Vector3 position() const;
@@ -96,6 +98,15 @@ public:
     void RotateAround(const Vector3& point, const Vector3& axis, float angleDeg);
     void LookAt(const Vector3& target, const Vector3& up = Vector3(0, 1, 0));
 
+    // Moves on whenever any transform gets another parent or any object's own active flag
+    // changes (never 0): what is worked out from the parent chain and the active flags alone
+    // stays good while it stands still.
+    static uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
+    // Moves on whenever the world pose may have changed since a world value was last read
+    // (its own local values or parent link, or those of a transform above it): a value worked
+    // out from the world pose at one version is good while the version stands.
+    uint64_t worldVersion() const { return world_.version; }
+
     // Hierarchy. Children keep their order; index paths walk it.
     Transform* parent() const { return parent_; }
     // worldPositionStays: keep the world pose (true) or keep the local values (false).
@@ -116,6 +127,39 @@ private:
     friend class SceneObject;
     friend class World;
     Transform() = default;
+
+    // The world pose is kept once worked out, until this transform or one above it changes:
+    // every local value and every parent link is written through Assign or SetParentLink,
+    // which call WorldChanged, and that forgets the kept pose here and in every descendant. So
+    // the queries of a stretch in which little moves (every cell's ray cast against every
+    // collider, the renderer's matrices) walk no parent chains, and what they return is exactly
+    // what walking them would give.
+    template <class T> void Assign(T& field, const T& value) {
+        const bool changed = std::memcmp(&field, &value, sizeof(T)) != 0;
+        field = value;
+        if (changed) WorldChanged();
+    }
+    void SetParentLink(Transform* p) {
+        if (p == parent_) return;
+        parent_ = p;
+        ++hierarchyEpoch_;
+        WorldChanged();
+    }
+    void WorldChanged();
+    static inline uint64_t hierarchyEpoch_ = 1;
+    struct WorldPose {
+        Matrix4 matrix{1};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1, 1, 1};
+        uint64_t version = 1;
+        bool matrixKept = false, rotationKept = false, scaleKept = false;
+        // A world value of this transform was read since its last change. Reading one reads
+        // the parent's, so a fresh transform has fresh ancestors, and a change that finds a
+        // transform stale can stop there: nothing below it holds a kept value either.
+        bool fresh = false;
+    };
+    mutable WorldPose world_;
+
     Vector3 localPos_{0, 0, 0};
     Quaternion localRot_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
@@ -217,6 +261,9 @@ private:
     bool active_ = true;
     bool keep_ = false;
     bool destroyQueued_ = false;
+    // activeInHierarchy as last worked out, good while Transform::hierarchyEpoch stands still.
+    mutable bool activeInHierarchy_ = true;
+    mutable uint64_t activeAt_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

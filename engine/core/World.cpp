@@ -157,7 +157,7 @@ void World::DestroyNow(SceneObject* root) {
     if (Transform* p = root->transform()->parent()) {
         auto& c = p->children_;
         c.erase(std::remove(c.begin(), c.end(), root->transform()), c.end());
-        root->transform()->parent_ = nullptr;
+        root->transform()->SetParentLink(nullptr);
     }
     std::vector<SceneObject*> dead;
     for (const Ref<SceneObject>& r : refs)
@@ -316,13 +316,17 @@ void World::Resume(RunningRoutine& entry) {
         if (r.id == id) {
             r.running = false;
             if (state->done) r.stopped = true;
+            if (r.stopped) pruneDue_ = true;
             break;
         }
 }
 
 void World::StopRoutine(uint64_t id) {
     for (RunningRoutine& r : routines_)
-        if (r.id == id) r.stopped = true;
+        if (r.id == id) {
+            r.stopped = true;
+            pruneDue_ = true;
+        }
     if (!inRoutinePass_) PruneRoutines();
 }
 
@@ -333,10 +337,16 @@ void World::StopRoutinesOf(const Behaviour* b) {
             r.stopped = true;
             any = true;
         }
+    if (any) pruneDue_ = true;
     if (any && !inRoutinePass_) PruneRoutines();
 }
 
 void World::PruneRoutines() {
+    // Called after every routine start and every pass: most calls find nothing to do, which
+    // pruneDue_ tells without a scan (it is set wherever a routine is stopped or a stopped one
+    // suspends).
+    if (!pruneDue_) return;
+    pruneDue_ = false;
     // A running frame (the caller's own chain) is destroyed once it has suspended again.
     for (size_t i = 0; i < routines_.size();) {
         RunningRoutine& r = routines_[i];
@@ -360,6 +370,7 @@ void World::ResumeRoutines(WaitKind phase) {
         if (r.stopped || r.running) continue;
         if (!r.owner) {
             r.stopped = true;
+            pruneDue_ = true;
             continue;
         }
         const RoutineState& s = *r.state;
@@ -458,6 +469,7 @@ void World::Reset() {
     pendingScene_.clear();
     UnloadScene();
     for (RunningRoutine& r : routines_) r.stopped = true;
+    pruneDue_ = true;
     inRoutinePass_ = false;
     PruneRoutines();
     destroyQueue_.clear();

@@ -150,6 +150,7 @@ private:
     int buildDepth_ = 0;
     bool quit_ = false;
     bool inRoutinePass_ = false;
+    bool pruneDue_ = false;  // some routine may be stopped and suspended: PruneRoutines has work
 };
 
 template <class F>

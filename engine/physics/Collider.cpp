@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cstring>
+
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -8,13 +10,23 @@ namespace pl {
 Collider::Collider() { Physics::Register(this); }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+    if (!gameObject()) return nullptr;
+    const uint64_t hierarchy = Transform::hierarchyEpoch(), bodies = Rigidbody::population();
+    if (bodyHierarchyAt_ != hierarchy || bodyBodiesAt_ != bodies) {
+        body_ = gameObject()->GetComponentInParent<Rigidbody>();
+        bodyHierarchyAt_ = hierarchy;
+        bodyBodiesAt_ = bodies;
+    }
+    return body_;
 }
 
 bool Collider::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
 
 OrientedBox BoxCollider::worldBox() const {
     const Transform* t = transform();
+    if (boxOf_ == t && boxAt_ == t->worldVersion() && std::memcmp(&boxCenter_, &center, sizeof center) == 0 &&
+        std::memcmp(&boxSize_, &size, sizeof size) == 0)
+        return box_;
     const Quaternion q = t->rotation();
     OrientedBox b;
     b.center = t->TransformPoint(center);
@@ -22,6 +34,11 @@ OrientedBox BoxCollider::worldBox() const {
     b.axis[1] = q * Vector3(0, 1, 0);
     b.axis[2] = q * Vector3(0, 0, 1);
     b.half = glm::abs(t->lossyScale() * size) * 0.5f;
+    box_ = b;
+    boxCenter_ = center;
+    boxSize_ = size;
+    boxOf_ = t;
+    boxAt_ = t->worldVersion();
     return b;
 }
 

@@ -43,6 +43,10 @@ private:
     friend class Physics;
     bool enabled_ = true;
     uint64_t creationOrder_ = 0;
+    // The rigid body found last, good while no parent link changed and no rigid body came or
+    // went (the physics step asks for it for every collider, every step).
+    mutable Rigidbody* body_ = nullptr;
+    mutable uint64_t bodyHierarchyAt_ = 0, bodyBodiesAt_ = 0;
 };
 
 // A box given in the object's local units: centre offset and full size.
@@ -59,6 +63,14 @@ public:
     // Rotation and lossy scale of the object: exact unless a rotated child sits under a
     // non-uniformly scaled parent (the box then keeps right angles).
     OrientedBox worldBox() const override;
+
+private:
+    // The box as last worked out, good while the transform's world version stands and centre
+    // and size are what they were: every ray cast asks every collider for it.
+    mutable OrientedBox box_;
+    mutable Vector3 boxCenter_{0, 0, 0}, boxSize_{0, 0, 0};
+    mutable const Transform* boxOf_ = nullptr;
+    mutable uint64_t boxAt_ = 0;
 };
 
 }  // namespace pl

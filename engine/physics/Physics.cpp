@@ -147,6 +147,21 @@ bool Queryable(const Collider* c, int layerMask, bool hitTriggers) {
            LayerMask::Contains(layerMask, c->gameObject()->layer);
 }
 
+// True when the ray (unit direction) surely misses the box: it passes its bounding sphere by,
+// or the sphere lies wholly behind the origin. Every cell casts a ray each frame against every
+// collider, and most are far off the line, so this cheap test keeps most from the slab test.
+// The sphere is widened well past rounding, so a box the slab test would enter is never
+// skipped: the casts find exactly what they found without it.
+bool MissesBoundingSphere(const OrientedBox& box, const Vector3& origin, const Vector3& dir) {
+    const Vector3 rel = box.center - origin;
+    const float r2 = glm::dot(box.half, box.half);
+    const float slack = 1e-3f * (r2 + glm::dot(rel, rel)) + 1e-4f;
+    const float along = glm::dot(rel, dir);
+    if (along < 0 && along * along > r2 + slack) return true;  // behind the origin
+    const Vector3 side = glm::cross(rel, dir);
+    return glm::dot(side, side) > r2 + slack;  // the line passes the sphere by
+}
+
 // Calls f(collider, t, normal) for every collider the ray enters within maxDistance.
 template <class F>
 void CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool hitTriggers,
@@ -157,9 +172,11 @@ void CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
     for (const Ref<Collider>& r : S().colliders) {
         Collider* c = r.Get();
         if (!c || !Queryable(c, layerMask, hitTriggers)) continue;
+        const OrientedBox box = c->worldBox();
+        if (MissesBoundingSphere(box, origin, dir)) continue;
         float t;
         Vector3 n;
-        if (RayEnters(c->worldBox(), origin, dir, t, n) && t <= maxDistance) f(c, t, n);
+        if (RayEnters(box, origin, dir, t, n) && t <= maxDistance) f(c, t, n);
     }
 }
 

@@ -4,7 +4,12 @@
 
 namespace pl {
 
-Rigidbody::Rigidbody() { Physics::Register(this); }
+Rigidbody::Rigidbody() {
+    ++population_;
+    Physics::Register(this);
+}
+
+Rigidbody::~Rigidbody() { ++population_; }
 
 Vector3 Rigidbody::position() const { return transform()->position(); }
 void Rigidbody::SetPosition(const Vector3& p) { transform()->SetPosition(p); }

@@ -40,6 +40,10 @@ constexpr bool HasFlags(RigidbodyConstraints c, RigidbodyConstraints flags) { re
 class Rigidbody final : public Component {
 public:
     Rigidbody();
+    ~Rigidbody() override;
+
+    // Moves on whenever a rigid body is created or destroyed (never 0).
+    static uint64_t population() { return population_; }
 
     Vector3 velocity{0, 0, 0};         // world units per second
     Vector3 angularVelocity{0, 0, 0};  // radians per second about world axes
@@ -72,6 +76,7 @@ private:
     bool hasMoveRotation_ = false;
     Vector3 movePosition_{0, 0, 0};
     Quaternion moveRotation_{1, 0, 0, 0};
+    static inline uint64_t population_ = 1;
 };
 
 }  // namespace pl

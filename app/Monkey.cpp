@@ -1,0 +1,549 @@
+#include "app/Monkey.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Scripts/Main/Car.h"
+#include "Scripts/Main/Cell.h"
+#include "Scripts/Main/GameController.h"
+#include "Scripts/Main/LevelSpawner.h"
+#include "Scripts/Main/Park.h"
+#include "Scripts/Other/Extentions/ExtensionData.h"
+#include "Scripts/Other/Rnd.h"
+#include "Scripts/UI/CanvasController.h"
+#include "app/Runner.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsJson.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace pl::app {
+
+namespace {
+
+constexpr float kLimitSeconds = 60;  // the longest a level may take to settle or to set up
+constexpr size_t kLogLines = 50;
+constexpr int kAuthoredLevels = 25;
+// Past the authored levels a completion draws the next level's template from these entries.
+constexpr int kFirstReused = 8, kLastReused = 24;
+// While a panel holds the game paused, the monkey taps its UI this often to get out.
+constexpr int kSettleTapFrames = 10;
+
+// What a player may type into a focused field: numbers good and bad, words, nothing.
+const char* const kTexts[] = {"0", "1", "-5", "25", "26", "1000000", "99999999999", "3.5", "-0", "1e9",
+                              "abc", "Ann", "", " ", "\xC3\xA9\xE4\xB8\xAD", "12a", "--", "."};
+
+struct Step {
+    enum Kind { Press, Move, Release, Idle, Type } kind = Idle;
+    Vector2 point{0, 0};
+    const char* text = nullptr;
+    bool counted = true;  // a tap of the run, not one that gets a settling game out of a panel
+};
+
+class Monkey {
+public:
+    explicit Monkey(const MonkeyOptions& o) : o_(o), rng_(o.seed) {
+        listener_ = Log::AddListener([this](LogKind kind, const std::string& text) {
+            log_.push_back(kind == LogKind::Log ? text : "[" + std::string(LogKindName(kind)) + "] " + text);
+            if (log_.size() > kLogLines) log_.pop_front();
+            if (kind == LogKind::Error || kind == LogKind::Exception || kind == LogKind::Assert)
+                Fail("a log line of kind " + std::string(LogKindName(kind)) + ": " + text, true);
+        });
+        stateListener_ = GameController::OnGameStateChange.Subscribe([this](GameState s) {
+            if (s == lastState_) return;
+            lastState_ = s;
+            switch (s) {
+                case GameState::LevelCompleted: ++completed_; break;
+                case GameState::GameOver: ++gameOvers_; break;
+                case GameState::Pause: ++pauses_; break;
+                case GameState::Settings: ++settings_; break;
+                default: break;
+            }
+        });
+        // The game's own draws (random placement, the next random level) follow the seed too.
+        Rnd::Seed(static_cast<std::uint32_t>(rng_()));
+        const int levels = o.lastLevel - o.firstLevel + 1;
+        for (int i = 0; i < levels; ++i) share_.push_back(o.taps / levels + (i < o.taps % levels ? 1 : 0));
+    }
+    ~Monkey() {
+        Log::RemoveListener(listener_);
+        GameController::OnGameStateChange.Unsubscribe(stateListener_);
+    }
+
+    int Run() {
+        const auto start = std::chrono::steady_clock::now();
+        RunOptions run;
+        run.width = o_.width;
+        run.height = o_.height;
+        run.afterFrame = [this] { return AfterFrame(); };
+        try {
+            RunHeadless(run);
+        } catch (const std::exception& e) {
+            Fail(std::string("an exception left the frame: ") + e.what());
+        } catch (...) {
+            Fail("an unknown exception left the frame");
+        }
+        if (failure_.empty() && phase_ != Phase::Done) Fail("the game quit during the run");
+        if (failure_.empty()) CheckStoreFile();
+        for (const auto& [kind, seen] : census_)
+            std::fprintf(stderr, "parkline: monkey: %ld x, first at tap %ld (level %d): %s\n", seen.count, seen.tap,
+                         seen.level, seen.message.c_str());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (o_.dumpState) std::printf("%s\n", StateJson(log_).c_str());
+        if (!failure_.empty()) {
+            std::fprintf(stderr, "parkline: monkey failed at tap %ld of %ld (level %d, seed %llu): %s\n", taps_, o_.taps,
+                         GameController::Level, static_cast<unsigned long long>(o_.seed), failure_.c_str());
+            std::fprintf(stderr, "parkline: the game then: %s\n", failureState_.c_str());
+        }
+        std::printf("%s\n", Summary().c_str());
+        std::fprintf(stderr, "parkline: monkey ran %ld frames in %.1f s (%.0f frames/s)\n", frames_, wall,
+                     wall > 0 ? double(frames_) / wall : 0.0);
+        std::fflush(stdout);
+        return failure_.empty() && census_.empty() ? 0 : 1;
+    }
+
+private:
+    enum class Phase { Boot, SetUp, Tapping, Settle, Done };
+
+    // ---- after every frame: watch, then plan what the next frame gets. False ends the run.
+    bool AfterFrame() {
+        ++frames_;
+        Watch();
+        if (!failure_.empty()) return false;
+        switch (phase_) {
+            case Phase::Boot:
+                if (Ready()) return StartLevel();
+                return WithinLimit("the game did not reach \"Main\" with its cars set", false);
+            case Phase::SetUp:
+                if (Ready() && !previousSpawner_.SameAs(Ref<LevelSpawner>(Spawner()))) {
+                    phase_ = Phase::Tapping;
+                    return NextStep();
+                }
+                return WithinLimit("\"Main\" did not set up level " + std::to_string(slotLevel_) + "'s cars");
+            case Phase::Tapping:
+                return NextStep();
+            case Phase::Settle:
+                return Settle();
+            case Phase::Done:
+                return false;
+        }
+        return false;
+    }
+
+    // ---- levels
+
+    // Stores the next level of the range and loads "Main" for it, as a fresh start would.
+    bool StartLevel() {
+        if (slot_ >= share_.size()) {
+            phase_ = Phase::Done;
+            return false;
+        }
+        slotLevel_ = o_.firstLevel + int(slot_);
+        ExtensionData::Set(Data::Level, int32_t(slotLevel_));
+        if (slotLevel_ > kAuthoredLevels)
+            ExtensionData::Set(Data::LvlRndIdx, int32_t(Uniform(kFirstReused, kLastReused)));
+        previousSpawner_ = Spawner();
+        Time::SetTimeScale(1);
+        World::Get().LoadScene("Main");
+        phase_ = Phase::SetUp;
+        slotTaps_ = share_[slot_];
+        StartClock();
+        return true;
+    }
+
+    static LevelSpawner* Spawner() { return World::Get().FindObjectOfType<LevelSpawner>(); }
+
+    static bool Ready() {
+        const LevelSpawner* ls = Spawner();
+        return World::Get().activeScene() == "Main" && !World::Get().sceneLoadPending() && ls && ls->isCarSet;
+    }
+
+    // ---- the taps
+
+    bool NextStep() {
+        if (steps_.empty()) {
+            if (slotTaps_ <= 0) {
+                phase_ = Phase::Settle;
+                settleSpawner_ = Spawner();
+                settleFrames_ = 0;
+                StartClock();
+                return true;
+            }
+            --slotTaps_;
+            PlanTap();
+        }
+        Apply(steps_.front());
+        steps_.pop_front();
+        return true;
+    }
+
+    void Apply(const Step& s) {
+        if (o_.trace && s.kind != Step::Idle) Trace(s);
+        switch (s.kind) {
+            case Step::Press:
+                pointer_ = s.point;
+                Input::SetPointer(true, pointer_);
+                if (s.counted) ++taps_;
+                break;
+            case Step::Move:
+                pointer_ = s.point;
+                Input::MovePointer(pointer_);
+                break;
+            case Step::Release:
+                Input::SetPointer(false, pointer_);
+                break;
+            case Step::Type:
+                Input::TypeText(s.text);
+                if (Chance(0.5)) Input::PressKey(Chance(0.5) ? Key::Enter : Key::Backspace);
+                ++typed_;
+                break;
+            case Step::Idle:
+                break;
+        }
+    }
+
+    // Frame, tap and what is done, in the runner's script words where there are some.
+    void Trace(const Step& s) const {
+        const char* what = s.kind == Step::Press ? "press" : s.kind == Step::Move ? "move" : s.kind == Step::Release ? "release" : "type";
+        std::fprintf(stderr, "monkey: frame %ld tap %ld level %d %s: %s", frames_, taps_, GameController::Level,
+                     ToString(GameController::State()), what);
+        if (s.kind == Step::Press || s.kind == Step::Move) std::fprintf(stderr, " %.1f %.1f", s.point.x, s.point.y);
+        if (s.kind == Step::Type) std::fprintf(stderr, " \"%s\"", s.text);
+        std::fprintf(stderr, "\n");
+    }
+
+    // One tap: where, how long it is held (a drag moves meanwhile), and the pause after it.
+    void PlanTap() {
+        // A focused field sometimes gets typing first, as a player fills in the settings.
+        if (InputField::focusedField() && Chance(0.3)) steps_.push_back({Step::Type, {}, kTexts[Uniform(0, int(std::size(kTexts)) - 1)]});
+
+        const Vector2 at = Target();
+        steps_.push_back({Step::Press, at});
+        if (Chance(0.03)) {  // a drag or a long press
+            ++drags_;
+            const int held = Uniform(2, 20);
+            const Vector2 to = Clamp(at + Vector2(UniformF(-300, 300), UniformF(-300, 300)));
+            for (int k = 1; k <= held; ++k)
+                steps_.push_back({Step::Move, at + (to - at) * (float(k) / float(held))});
+        }
+        steps_.push_back({Step::Release, {}});
+        for (int k = Pause(); k > 0; --k) steps_.push_back({Step::Idle, {}});
+    }
+
+    // Frames between a release and the next press: mostly none (a player taps as fast as they
+    // like), sometimes long enough for a car to drive its path.
+    int Pause() {
+        const double p = Uniform01();
+        if (p < 0.75) return 0;
+        if (p < 0.95) return Uniform(1, 4);
+        if (p < 0.995) return Uniform(5, 40);
+        return Uniform(41, 180);
+    }
+
+    // Playing, a player taps the board; in a panel (pause, settings) mostly the panel's UI.
+    Vector2 Target() {
+        const GameState s = GameController::State();
+        const bool panel = s == GameState::Pause || s == GameState::Settings;
+        if (Chance(panel ? 0.8 : 0.06)) {
+            if (auto u = UiPoint()) {
+                ++uiTaps_;
+                return *u;
+            }
+        }
+        const double p = Uniform01();
+        if (p < 0.45) {
+            if (auto c = CarPoint()) {
+                ++carTaps_;
+                return *c;
+            }
+        } else if (p < 0.85) {
+            if (auto c = CellPoint()) {
+                ++cellTaps_;
+                return *c;
+            }
+        }
+        ++screenTaps_;
+        return ScreenPoint();
+    }
+
+    Vector2 ScreenPoint() { return {UniformF(0, float(o_.width)), UniformF(0, float(o_.height))}; }
+
+    Vector2 Clamp(Vector2 p) const {
+        return {std::clamp(p.x, 0.0f, float(o_.width - 1)), std::clamp(p.y, 0.0f, float(o_.height - 1))};
+    }
+
+    // The screen point of a world position, a few pixels off as a finger is.
+    std::optional<Vector2> Near(const Vector3& world, float jitter) {
+        const Camera* cam = Camera::main();
+        if (!cam) return std::nullopt;
+        const Vector3 s = cam->WorldToScreenPoint(world);
+        if (!std::isfinite(s.x) || !std::isfinite(s.y)) return std::nullopt;
+        return Clamp({s.x + UniformF(-jitter, jitter), s.y + UniformF(-jitter, jitter)});
+    }
+
+    std::optional<Vector2> CarPoint() {
+        const LevelSpawner* ls = Spawner();
+        if (!ls) return std::nullopt;
+        std::vector<const Car*> cars;
+        for (const Ref<Car>& c : ls->cars)
+            if (c) cars.push_back(c.Get());
+        if (cars.empty()) return std::nullopt;
+        const Car* car = cars[size_t(Uniform(0, int(cars.size()) - 1))];
+        // The car's tap target is its first child tagged "CarChild".
+        Vector3 at = car->transform()->position();
+        if (const SceneObject* child = car->child.Get()) at = child->transform()->position();
+        return Near(at, 12);
+    }
+
+    std::optional<Vector2> CellPoint() {
+        const LevelSpawner* ls = Spawner();
+        if (!ls) return std::nullopt;
+        std::vector<const Cell*> cells;
+        for (const Ref<Cell>& c : ls->totalCells)
+            if (c) cells.push_back(c.Get());
+        if (cells.empty()) return std::nullopt;
+        return Near(cells[size_t(Uniform(0, int(cells.size()) - 1))]->transform()->position(), 20);
+    }
+
+    // A point inside a random interactable UI element on screen; buttons, which move the game
+    // on, weigh four times as much as the controls that only hold a value.
+    std::optional<Vector2> UiPoint() {
+        std::vector<Rect> rects;
+        for (const Selectable* s : World::Get().FindObjectsOfType<Selectable>()) {
+            if (!s->isActiveAndEnabled() || !s->IsInteractable()) continue;
+            const RectTransform* rt = RectTransform::Of(s->gameObject());
+            if (!rt) continue;
+            const Rect r = rt->worldRect();
+            if (r.width <= 0 || r.height <= 0 || r.xMax() < 0 || r.yMax() < 0 || r.x >= float(o_.width) ||
+                r.y >= float(o_.height))
+                continue;
+            for (int k = dynamic_cast<const Button*>(s) ? 4 : 1; k > 0; --k) rects.push_back(r);
+        }
+        if (rects.empty()) return std::nullopt;
+        const Rect& r = rects[size_t(Uniform(0, int(rects.size()) - 1))];
+        return Clamp({UniformF(r.x, r.xMax()), UniformF(r.y, r.yMax())});
+    }
+
+    // ---- settling after a level's taps
+
+    bool Settle() {
+        ++settleFrames_;
+        const GameState s = GameController::State();
+        const LevelSpawner* ls = Spawner();
+        const bool reloaded = !settleSpawner_.SameAs(Ref<LevelSpawner>(const_cast<LevelSpawner*>(ls)));
+        if (s == GameState::LevelCompleted || s == GameState::GameOver || reloaded) return Settled();
+        if (s == GameState::Playing && !World::Get().sceneLoadPending() && OrderPossible()) return Settled();
+        if ((s == GameState::Pause || s == GameState::Settings || s == GameState::Starting) &&
+            settleFrames_ % kSettleTapFrames == 0) {
+            // The way out of a panel is one of its UI elements (or, for some, any tap).
+            const Vector2 at = UiPoint().value_or(ScreenPoint());
+            steps_ = {{Step::Press, at, nullptr, false}, {Step::Release, {}}};
+            ++settleTaps_;
+        }
+        if (!steps_.empty()) {
+            Apply(steps_.front());
+            steps_.pop_front();
+        }
+        return WithinLimit("level " + std::to_string(GameController::Level) + " is stuck: in 60 s of game time after "
+                           "the taps it neither ended nor left an order to give (state " +
+                           ToString(GameController::State()) + ")");
+    }
+
+    bool Settled() {
+        steps_.clear();
+        Input::SetPointer(false, pointer_);
+        ++slot_;
+        return StartLevel();
+    }
+
+    // Playing, no car moving, moves left and a car still to bring home.
+    static bool OrderPossible() {
+        const LevelSpawner* ls = Spawner();
+        const CanvasController* cc = World::Get().FindObjectOfType<CanvasController>();
+        if (!ls || !cc || cc->turnCount <= 0 || !ls->isCarSet) return false;
+        bool someToOrder = false;
+        for (const Ref<Car>& c : ls->cars) {
+            if (!c) continue;
+            if (c->CountsAsMoving()) return false;
+            if (!c->isPlaced) someToOrder = true;
+        }
+        return someToOrder;
+    }
+
+    // ---- watching the game
+
+    void Watch() {
+        LevelSpawner* ls = Spawner();
+        if (ls && ls->isCarSet && !seenSpawner_.SameAs(Ref<LevelSpawner>(ls))) {
+            seenSpawner_ = ls;
+            ++levelsStarted_;
+            lastParked_ = 0;
+        }
+        // Cars brought home: spaces that turned done since the last frame, level by level.
+        if (ls) {
+            long done = 0;
+            for (const Park* p : World::Get().FindObjectsOfType<Park>()) done += p->gTarget ? 1 : 0;
+            if (done > lastParked_) parked_ += done - lastParked_;
+            lastParked_ = done;
+        }
+        const CanvasController* cc = World::Get().FindObjectOfType<CanvasController>();
+        if (cc) {
+            Ref<CanvasController> ref(const_cast<CanvasController*>(cc));
+            if (ref.SameAs(lastCanvas_) && cc->turnCount < lastTurnCount_) orders_ += lastTurnCount_ - cc->turnCount;
+            lastCanvas_ = ref;
+            lastTurnCount_ = cc->turnCount;
+        }
+    }
+
+    // ---- the store on disk
+
+    // After all that play, the store file must hold exactly what the game holds: nothing lost,
+    // nothing half-written.
+    void CheckStoreFile() {
+        const std::string path = Prefs::FilePath();
+        if (path.empty()) return;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            if (Prefs::HasKey(ToString(Data::Level))) Fail("the store file " + path + " cannot be read after the run");
+            return;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        PrefsEntries onDisk;
+        std::string error;
+        if (!DecodePrefs(text.str(), onDisk, error)) return Fail("the store file " + path + " is damaged after the run: " + error);
+        for (const auto& [key, value] : onDisk) {
+            bool same = Prefs::HasKey(key);
+            if (const auto* i = std::get_if<std::int32_t>(&value))
+                same = same && Prefs::GetInt(key, ~*i) == *i;
+            else if (const auto* f = std::get_if<float>(&value))
+                same = same && (std::isnan(*f) ? std::isnan(Prefs::GetFloat(key, 0)) : Prefs::GetFloat(key, std::nanf("")) == *f);
+            else
+                same = same && Prefs::GetString(key, std::get<std::string>(value) + "~") == std::get<std::string>(value);
+            if (!same) return Fail("the store file holds another \"" + key + "\" than the game after the run");
+        }
+        for (Data d : EnumMembers<Data>::values)
+            if (Prefs::HasKey(ToString(d)) && !onDisk.count(ToString(d)))
+                return Fail(std::string("the store file lost \"") + ToString(d) + "\" after the run");
+    }
+
+    // ---- limits and failures
+
+    void StartClock() { clockGame_ = clockStill_ = 0; }
+
+    // Game time since the clock started; frames with time standing still count apart, so a
+    // paused game cannot hold the run forever either.
+    bool WithinLimit(const std::string& what, bool soft = true) {
+        if (Time::deltaTime() > 0) clockGame_ += Time::deltaTime();
+        else clockStill_ += Time::unscaledDeltaTime();
+        if (clockGame_ > kLimitSeconds || clockStill_ > kLimitSeconds) {
+            Fail(what, soft);
+            // Going on: the next level of the range, on a freshly loaded "Main".
+            return failure_.empty() ? Settled() : false;
+        }
+        return true;
+    }
+
+    // A soft failure (an error line, a stuck level) lets a --keep-going run go on; it is
+    // counted by kind, its numbers left out.
+    void Fail(const std::string& why, bool soft = false) {
+        if (o_.keepGoing && soft) {
+            std::string kind;
+            for (char c : why)
+                if (!(c >= '0' && c <= '9')) kind += c;
+                else if (kind.empty() || kind.back() != '#') kind += '#';
+            Seen& seen = census_[kind];
+            if (seen.count++ == 0) seen = {1, taps_, GameController::Level, why};
+            return;
+        }
+        if (!failure_.empty()) return;
+        failure_ = why;
+        failureState_ = StateJson(log_);
+    }
+
+    std::string Summary() const {
+        char buf[640];
+        std::snprintf(buf, sizeof buf,
+                      "monkey: %ld taps (cars %ld, cells %ld, UI %ld, screen %ld; %ld drags, %ld texts typed, %ld taps "
+                      "to leave panels) over levels %d-%d, seed %llu: %ld levels played, %ld completed, %ld game "
+                      "overs, %ld pauses, %ld settings panels, %ld orders, %ld cars parked; %ld frames, %.0f s of game "
+                      "time; %s",
+                      taps_, carTaps_, cellTaps_, uiTaps_, screenTaps_, drags_, typed_, settleTaps_, o_.firstLevel,
+                      o_.lastLevel, static_cast<unsigned long long>(o_.seed), levelsStarted_, completed_, gameOvers_,
+                      pauses_, settings_, orders_, parked_, frames_, double(Time::time()),
+                      Verdict().c_str());
+        return buf;
+    }
+
+    std::string Verdict() const {
+        if (!failure_.empty()) return "FAILED";
+        if (census_.empty()) return "no crash, error or stuck level";
+        long n = 0;
+        for (const auto& [kind, seen] : census_) n += seen.count;
+        return std::to_string(n) + " failures of " + std::to_string(census_.size()) + " kinds";
+    }
+
+    // ---- random numbers: one generator, mapped by hand so a seed means the same run on
+    // every standard library.
+    double Uniform01() { return double(rng_() >> 11) * (1.0 / 9007199254740992.0); }
+    bool Chance(double p) { return Uniform01() < p; }
+    int Uniform(int lo, int hi) { return lo + int(Uniform01() * double(hi - lo + 1)); }  // both ends
+    float UniformF(float lo, float hi) { return lo + float(Uniform01()) * (hi - lo); }
+
+    MonkeyOptions o_;
+    std::mt19937_64 rng_;
+    int listener_ = 0;
+    uint64_t stateListener_ = 0;
+    std::deque<std::string> log_;
+    std::string failure_, failureState_;
+    struct Seen {
+        long count = 0, tap = 0;
+        int level = 0;
+        std::string message;
+    };
+    std::map<std::string, Seen> census_;  // --keep-going: failures by kind
+
+    Phase phase_ = Phase::Boot;
+    std::vector<long> share_;  // taps per level of the range
+    size_t slot_ = 0;
+    int slotLevel_ = 0;
+    long slotTaps_ = 0;
+    std::deque<Step> steps_;
+    Vector2 pointer_{0, 0};
+    Ref<LevelSpawner> previousSpawner_, settleSpawner_, seenSpawner_;
+    long settleFrames_ = 0;
+    float clockGame_ = 0, clockStill_ = 0;
+
+    GameState lastState_ = GameState::Starting;
+    Ref<CanvasController> lastCanvas_;
+    int lastTurnCount_ = 0;
+    long lastParked_ = 0;
+    long frames_ = 0, taps_ = 0, carTaps_ = 0, cellTaps_ = 0, uiTaps_ = 0, screenTaps_ = 0, drags_ = 0, typed_ = 0;
+    long settleTaps_ = 0, levelsStarted_ = 0, completed_ = 0, gameOvers_ = 0, pauses_ = 0, settings_ = 0;
+    long orders_ = 0, parked_ = 0;
+};
+
+}  // namespace
+
+int RunMonkey(const MonkeyOptions& options) { return Monkey(options).Run(); }
+
+}  // namespace pl::app
