@@ -8,7 +8,7 @@ PACKAGES=(
   libglm-dev libglfw3-dev libgl1-mesa-dev libgl1-mesa-dri libstb-dev nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
-  clang libclang-rt-14-dev          # fuzzing and sanitizer runs
+  clang libclang-rt-14-dev llvm-14  # fuzzing and sanitizer runs (llvm-symbolizer for stacks)
   emscripten chromium nodejs fonttools  # the web build and its browser test
 )
 
