@@ -10,6 +10,7 @@
 //   gate   Animator "Gate" (trigger "Open") swinging its arm.
 //   line   dotted LineRenderer; its first child is the arrow head.
 #include "content/templates/BoardTemplates.h"
+#include "content/templates/TemplateKit.h"
 
 #include <memory>
 
@@ -34,18 +35,6 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // shared meshes and materials (made once, shared by every instance)
-
-std::shared_ptr<Mesh> BoxMesh(const Vector3& size) {
-    std::shared_ptr<Mesh> m;
-    Msh::Box(m, size);
-    return m;
-}
-
-std::shared_ptr<Material> Mat(Color c, const char* shader = "Standard") {
-    auto m = std::make_shared<Material>(shader);
-    m->color = c;
-    return m;
-}
 
 struct Look {
     std::shared_ptr<Mesh> road = BoxMesh({3.4f, 0.1f, 3.4f});

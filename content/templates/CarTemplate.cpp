@@ -20,6 +20,7 @@
 // car starts 0.3 above its origin (the ground), so the cells' probes along the ground pass
 // beneath parked and standing cars.
 #include "content/templates/CarTemplate.h"
+#include "content/templates/TemplateKit.h"
 
 #include <memory>
 
@@ -49,18 +50,6 @@ constexpr Vector3 kModelBoxCenter{0, 0.9f, 0}, kModelBoxSize{2.0f, 1.0f, 3.6f};
 constexpr float kSensorHeight = 0.8f;
 constexpr Vector3 kFrontCenter{0, 0.9f, 2.25f}, kFrontSize{1.8f, kSensorHeight, 0.7f};
 constexpr Vector3 kSideCenter{1.35f, 0.9f, 0}, kSideSize{0.5f, kSensorHeight, 3.0f};
-
-std::shared_ptr<Mesh> BoxMesh(const Vector3& size) {
-    std::shared_ptr<Mesh> m;
-    Msh::Box(m, size);
-    return m;
-}
-
-std::shared_ptr<Material> Mat(Color c, const char* shader = "Standard") {
-    auto m = std::make_shared<Material>(shader);
-    m->color = c;
-    return m;
-}
 
 struct Look {
     std::shared_ptr<Mesh> body = BoxMesh({2.4f, 0.9f, 4.2f});
