@@ -29,6 +29,7 @@ cd "$build"
 # The window tests load the system's OpenGL driver; what it keeps for the life of the process is
 # reported from a library already unloaded at exit, which LeakSanitizer can neither name nor
 # suppress. They run in a pass of their own with leak checks off; address and UB checks stay.
-window='^RenderWindowTest\.'
-ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E "$window" "$@"
+# The browser test plays the web build, which no sanitizer instruments: ./test.sh runs it.
+window='^(RenderWindowTest|ScreensRunnerTest)\.'
+ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E "$window|^web\.browser$" "$@"
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure -j "$(nproc)" --timeout 1200 -R "$window"
