@@ -29,7 +29,8 @@ cd "$build"
 # The window tests load the system's OpenGL driver; what it keeps for the life of the process is
 # reported from a library already unloaded at exit, which LeakSanitizer can neither name nor
 # suppress. They run in a pass of their own with leak checks off; address and UB checks stay.
-# The browser test plays the web build, which no sanitizer instruments: ./test.sh runs it.
+# The browser test plays the web build, which no sanitizer instruments, and the fifty random
+# repeats only report a figure: ./test.sh runs both.
 window='^(RenderWindowTest|ScreensRunnerTest)\.'
-ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E "$window|^web\.browser$" "$@"
+ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E "$window|^web\.browser$|^AutoplayTest\.SeededRandomRepeats" "$@"
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure -j "$(nproc)" --timeout 1200 -R "$window"
