@@ -21,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
 
 namespace pl::app {
@@ -40,6 +41,7 @@ struct LiveBoard {
     std::vector<Ref<Cell>> cells;  // by index
     std::map<const Cell*, int> indexOf;
     std::map<int, int> spaceOf;    // lot number -> the cell tapped to order its car in
+    std::map<int, int> outerOf;    // inner cell of a double-length space -> its outer cell
     int obstacles = 0;
     std::string error;
 
@@ -74,10 +76,14 @@ LiveBoard ReadBoard(const LevelSpawner& ls, const Grid& grid) {
         b.board.below[size_t(i)] = below ? b.Index(below->GetComponent<Cell>()) : -1;
         if (c->isObstacle) ++b.obstacles;
     }
-    // A space is ordered into through the parking cell that opens onto the road (the inner
-    // cell of a double-length space).
+    // A space is ordered into through the parking cell that opens onto the road: for a
+    // double-length space the inner cell (the outer one knows it as sameParkingGrid).
     for (int i = 0; i < n; ++i) {
         const Cell* c = b.cells[size_t(i)].Get();
+        if (const SceneObject* inner = c->sameParkingGrid.Get()) {
+            b.outerOf[b.Index(inner->GetComponent<Cell>())] = i;
+            continue;
+        }
         const int front = b.board.below[size_t(i)];
         if (c->isParkingCell && c->colorId > 0 && front >= 0 && b.board.road[size_t(front)]) b.spaceOf[c->colorId] = i;
     }
@@ -103,7 +109,8 @@ bool AddCar(Phase& p, const LiveBoard& b, Car* c, int cell) {
         return false;
     }
     p.cars.push_back(Ref<Car>(c));
-    p.model.push_back({cell, space->second, b.board.below[size_t(space->second)]});
+    const auto outer = b.outerOf.find(space->second);
+    p.model.push_back({cell, space->second, b.board.below[size_t(space->second)], outer == b.outerOf.end() ? -1 : outer->second});
     return true;
 }
 
@@ -130,6 +137,17 @@ Phase QueuePhase(const LevelSpawner& ls, const LiveBoard& b) {
         if (!AddCar(p, b, c, cell)) break;
     }
     return p;
+}
+
+// The cars of a phase as the planner got them, for a note when it finds no plan.
+std::string Describe(const Phase& p) {
+    std::string out;
+    for (const plan::Car& c : p.model) {
+        out += (out.empty() ? "" : "; ") + std::string("car on cell ") + std::to_string(c.cell) + " for the space on cell " +
+               std::to_string(c.space) + " (road cell " + std::to_string(c.front) + ")";
+        if (c.outer >= 0) out += ", outer cell " + std::to_string(c.outer);
+    }
+    return out;
 }
 
 // One row of the levels table.
@@ -167,6 +185,7 @@ public:
         });
         stateHandle_ = GameController::OnGameStateChange.Subscribe([this](GameState s) { OnState(s); });
         total_ = o.from > 0 && o.to >= o.from ? o.to - o.from + 1 : 1;
+        level_ = std::max(o.from, 0);  // named by a failure before the first level is set up
     }
     ~Autoplay() {
         GameController::OnGameStateChange.Unsubscribe(stateHandle_);
@@ -252,7 +271,6 @@ private:
         levelOn_ = true;
         levelCompleted_ = levelLost_ = false;
         levelClock_ = 0;
-        replans_ = 0;
         const LevelSpawner* ls = Spawner();
         const Grid* grid = World::Get().FindObjectOfType<Grid>();
         const Level* lvl = ls ? ls->currentLevel.Get() : nullptr;
@@ -288,7 +306,10 @@ private:
         }
         rows_.push_back(row);
         minimum_ = row.minimum;
-        if (!rb.solved) return Fail("the planner found no way to park every car");
+        if (!rb.solved) {
+            std::fprintf(stderr, "autoplay: level %d: no plan for %s\n", level_, Describe(board).c_str());
+            return Fail("the planner found no way to park every car");
+        }
         if (!rq.solved) return Fail("the planner found no way to park the queue cars");
         Take(board, rb);
         return true;
@@ -381,9 +402,13 @@ private:
             }
             default: {
                 Input::SetPointer(false, pointer_);
-                const bool taken = a.kind == plan::Action::Kind::Park ? car->movingState == CarMovingState::GoIn || car->isPlaced
-                                                                     : car->movingState == CarMovingState::GoPath;
-                if (!taken) return Fail("the tap on cell " + std::to_string(a.cell) + " gave no order (" + plan::Describe(a) + ")");
+                // A car already in front of its space is on its final approach by now (Idle with
+                // its way in allowed), or even parked.
+                const bool taken = a.kind == plan::Action::Kind::Park
+                                       ? car->movingState == CarMovingState::GoIn || car->isPlaced ||
+                                             (car->movingState == CarMovingState::Idle && car->canGo)
+                                       : car->movingState == CarMovingState::GoPath;
+                if (!taken) return Fail("the tap on cell " + std::to_string(a.cell) + " gave no order (" + plan::Describe(a) + "; " + TapReport(car, a.cell) + ")");
                 expected_[size_t(a.car)] = a.kind == plan::Action::Kind::Park ? -1 : a.cell;
                 tap_ = 0;
                 ++next_;
@@ -393,6 +418,23 @@ private:
         }
         ++tap_;
         return true;
+    }
+
+    // What a tap at a cell met, for the message of a tap that gave no order.
+    std::string TapReport(const Car* car, int index) const {
+        const LevelSpawner* ls = Spawner();
+        const Cell* cell = ls && size_t(index) < ls->totalCells.size() ? ls->totalCells[size_t(index)].Get() : nullptr;
+        std::string r = "the car has number " + std::to_string(car->lotId) + ", ";
+        if (!cell) return r + "no such cell";
+        r += "the cell " + std::string(cell->isParkingCell ? "is a parking cell numbered " + std::to_string(cell->colorId) : "is a road cell");
+        if (cell->haveCar) r += ", holds a car";
+        if (cell->isClicked) r += ", is claimed by another order";
+        RaycastHit hit;
+        const Camera* cam = Camera::main();
+        if (cam && Physics::Raycast(cam->ScreenPointToRay(Vector3(pointer_.x, pointer_.y, 0)), hit, 100000.0f,
+                                    LayerMask::GetMask({"Car", "Cell"})))
+            r += ", the tap meets " + hit.transform->gameObject()->name + " (" + hit.transform->gameObject()->tag + ")";
+        return r;
     }
 
     static bool Idle() {
@@ -411,7 +453,6 @@ private:
         }
         // The board must stand as the plan said; if not, plan again from what it shows.
         if (next_ > 0 && next_ <= actions_.size() && ReadCells() != expected_) {
-            ++replans_;
             std::fprintf(stderr, "autoplay: level %d: after \"%s\" the board differs from the plan; planning again\n", level_,
                          plan::Describe(actions_[next_ - 1]).c_str());
             return Replan();
@@ -450,6 +491,7 @@ private:
         ++completed_;
         levelOn_ = false;
         if (o_.to < 0 || level_ >= o_.to) return Finish();
+        ++level_;  // the level the game stores next, until it shows its own number
         Input::SetPointer(false, pointer_);
         Restart(Stage::WaitLevel);
         return true;
@@ -483,7 +525,7 @@ private:
 
     // the level being played
     bool levelOn_ = false, levelCompleted_ = false, levelLost_ = false;
-    int level_ = 0, budget_ = 0, minimum_ = 0, movesLeft_ = 0, replans_ = 0;
+    int level_ = 0, budget_ = 0, minimum_ = 0, movesLeft_ = 0;
     float levelClock_ = 0;
     std::vector<Ref<Car>> cars_;
     std::vector<int> expected_;

@@ -11,7 +11,8 @@
 //   level N: completed in M moves (budget B, minimum K)
 //   level N: FAILED (why)
 //   autoplay: C/T levels completed
-// K is the fewest moves the search found; it is exact unless the line says "(best found)".
+// K is the fewest moves the planner found; the levels table (--report-md FILE, written at the
+// end) marks a K the search could not prove with "(best found)".
 //
 // With --levels A-B the store gets Level = A before the first frame and the run goes on
 // through the level completions until level B is completed or a level fails; without it the

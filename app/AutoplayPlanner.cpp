@@ -139,6 +139,7 @@ public:
         const Car& c = cars_[i];
         const int pos = s[i];
         if (pos < 0 || c.space < 0 || c.front < 0 || occ.test(size_t(c.space))) return false;
+        if (c.outer >= 0 && occ.test(size_t(c.outer))) return false;
         if (pos == c.front) return true;
         return Reaches(pos, WaveStart(pos, c.space), c.front, parts);
     }
@@ -160,6 +161,15 @@ public:
                 if (out) out->push_back({Action::Kind::Park, int(i), cars_[i].space});
             }
         }
+    }
+
+    // A car on a cell with no road cell around it (a parking cell among other parking cells,
+    // where a random start may put it) can never drive off.
+    bool WalledIn(int pos) const {
+        for (int k : nb_[size_t(pos)])
+            if (k >= 0 && b_.road[size_t(k)]) return false;
+        const int front = b_.turnIntoPark[size_t(pos)] ? b_.below[size_t(pos)] : -1;
+        return front < 0 || !b_.road[size_t(front)];
     }
 
     // Every move aside a state allows, blockers first (a car standing on another car's space
@@ -222,6 +232,7 @@ public:
             if (s[i] < 0) continue;
             const Car& c = cars_[i];
             int j = c.space >= 0 ? carOn[size_t(c.space)] : -1;
+            if (j < 0 && c.outer >= 0) j = carOn[size_t(c.outer)];
             if (j < 0 && c.front >= 0 && c.front != s[i]) j = carOn[size_t(c.front)];
             next[i] = j;
         }
@@ -349,6 +360,13 @@ Result Solve(const Board& board, const std::vector<Car>& cars, const Limits& lim
     State start(cars.size(), -1);
     for (size_t i = 0; i < cars.size(); ++i) start[i] = int16_t(cars[i].cell);
     m.Close(start, &r.actions);
+    // A car walled in where it stands keeps its own space, or the one it stands on, from ever
+    // being filled: no search can help.
+    for (int16_t p : start)
+        if (p >= 0 && m.WalledIn(p)) {
+            r.actions.clear();
+            return r;
+        }
 
     Deepening exact(m, limits.nodes);
     std::vector<Action> rest;

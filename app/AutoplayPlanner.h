@@ -51,6 +51,9 @@ struct Car {
     int cell = -1;   // where it stands (a queue car: the cell it drives to when let in)
     int space = -1;  // the parking cell tapped to order it in (the inner one of a double space)
     int front = -1;  // the road cell in front of that space
+    // A double-length space's outer cell, -1 for other spaces. The inner cell's trigger covers
+    // both halves, so a car standing on the outer one blocks the space as well.
+    int outer = -1;
 };
 
 struct Action {

@@ -156,13 +156,22 @@ TEST(AutoplayPlannerTest, ACarOnItsOwnSpaceLeavesAndComesBack) {
     EXPECT_EQ(BlockedCount(d.board, d.cars), 1);
 }
 
-TEST(AutoplayPlannerTest, ABoardWithNoRoomLeftHasNoPlan) {
+TEST(AutoplayPlannerTest, BoardsWithNoPlan) {
     // Both cars stand in front of each other's spaces and there is no free road cell to move
     // either of them to.
-    const Drawn d = Draw({"ba", "01"});
-    const Result r = Solve(d.board, d.cars);
+    const Drawn full = Draw({"ba", "01"});
+    Result r = Solve(full.board, full.cars);
     EXPECT_FALSE(r.solved);
     EXPECT_TRUE(r.actions.empty());
+
+    // A random start put car 2 on a cell with spaces beside it and a cone in front (the outer
+    // cell of a double-length space is such a cell): it can never drive off to its space.
+    Drawn walled = Draw({"ab#c", "..#.", "0.12"});
+    walled.cars[2].cell = 2 * walled.board.rows + 2;
+    r = Solve(walled.board, walled.cars);
+    EXPECT_FALSE(r.solved);
+    EXPECT_TRUE(r.actions.empty());
+    EXPECT_EQ(BlockedCount(walled.board, walled.cars), 1);
 }
 
 TEST(AutoplayPlannerTest, ACarOnATurnIntoParkCellLeavesThroughTheCellInFrontOfIt) {
