@@ -9,6 +9,7 @@
 #include "Scripts/Main/Grid.h"
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/Other/Extentions/ExtensionData.h"
+#include "Scripts/UI/CanvasController.h"
 #include "content/Content.h"
 #include "content/LevelFile.h"
 #include "engine/core/Camera.h"
@@ -40,7 +41,7 @@ void Frame() { World::Get().RunFrame(1.0f / 60.0f); }
 LevelSpawner* Spawner() { return World::Get().FindObjectOfType<LevelSpawner>(); }
 Grid* TheGrid() { return World::Get().FindObjectOfType<Grid>(); }
 
-bool PlayLevel(benchmark::State& state, int level, int settleFrames) {
+bool PlayLevel(benchmark::State& state, int level, int settleFrames, bool play) {
     SetUpGame();
     World& w = World::Get();
     w.Reset();
@@ -52,6 +53,11 @@ bool PlayLevel(benchmark::State& state, int level, int settleFrames) {
         const LevelSpawner* ls = Spawner();
         if (w.activeScene() == "Main" && ls && ls->isCarSet) {
             for (int k = 0; k < settleFrames; ++k) Frame();
+            if (play)
+                if (CanvasController* cc = w.FindObjectOfType<CanvasController>()) {
+                    cc->Play();
+                    for (int k = 0; k < 10; ++k) Frame();
+                }
             return true;
         }
     }

@@ -29,9 +29,11 @@ unsigned long long Allocations();
 void SetUpGame();
 
 // Loads "Main" with `level` stored and runs 1/60 s frames until the level spawner's cars stand
-// on their cells, then `settleFrames` more (so the cars have come to rest). False, with the
-// benchmark skipped, if that does not happen within 60 s of game time.
-bool PlayLevel(benchmark::State& state, int level, int settleFrames = 60);
+// on their cells, then `settleFrames` more (so the cars have come to rest); with `play` the
+// start menu's Play follows (as its button does) and a few frames after it, so what runs is
+// the level in play under the HUD. False, with the benchmark skipped, if the cars are not set
+// within 60 s of game time.
+bool PlayLevel(benchmark::State& state, int level, int settleFrames = 60, bool play = true);
 
 // Runs one frame of 1/60 s (headless).
 void Frame();

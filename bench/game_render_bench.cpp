@@ -1,5 +1,5 @@
 // The cost of one rendered game frame: level 25 standing after its set-up, in the 540 x 960
-// window with the game's own multisampling (4), through the same steps as the desktop loop:
+// window with the game's own multisampling (4; and without, to show what it costs), through the same steps as the desktop loop:
 // window events, the world's frame (the 3D scene is drawn in its render step), the UI over it,
 // and the swap; glFinish counts the rasterising, which a software renderer does on the CPU.
 // Needs a display (xvfb-run -s "-screen 0 540x960x24"); without one it reports an error.
@@ -20,7 +20,7 @@ namespace {
 
 void BM_RenderedGameFrame(benchmark::State& state) {
     const int level = int(state.range(0));
-    DesktopWindow* win = bench::Window(4);
+    DesktopWindow* win = bench::Window(int(state.range(1)));
     if (!win) {
         state.SkipWithError("no window (no display?)");
         return;
@@ -53,6 +53,15 @@ void BM_RenderedGameFrame(benchmark::State& state) {
     state.counters["height"] = win->framebufferHeight();
     w.Reset();
 }
-BENCHMARK(BM_RenderedGameFrame)->Arg(25)->ArgName("level")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Second argument: multisampling (4 is what the game's window asks for). The CPU column counts
+// every thread of the process, the software renderer's too.
+BENCHMARK(BM_RenderedGameFrame)
+    ->Args({25, 4})
+    ->Args({25, 0})
+    ->ArgNames({"level", "samples"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace

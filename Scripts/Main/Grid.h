@@ -77,6 +77,7 @@ public:
 private:
     // The neighbour in a direction 1..4, or nullptr.
     Cell* Neighbour(int xCol, int zRow, int direction) const;
+    std::vector<Cell*> sweep_;  // SetDistance's cells, looked up once a call
     // The walk back shared by both paths; `fake` walks the through-cars marks.
     void WalkBack(int endX, int endZ, int step, bool fake, std::vector<Ref<SceneObject>>& path);
     // The line's points: the car, then the path from its last entry back to entry 1.

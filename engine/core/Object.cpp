@@ -3,17 +3,22 @@
 namespace pl {
 
 namespace {
-struct Entry {
-    Object* ptr = nullptr;
-    uint32_t gen = 0;
-};
+using Entry = detail::SlotEntry;
 struct Table {
     std::vector<Entry> slots{Entry{}};  // slot 0 is never used, so an unset Ref reads empty
     std::vector<uint32_t> freeSlots;
+    void Publish() const {
+        detail::g_slots = slots.data();
+        detail::g_slotCount = slots.size();
+    }
 };
 // Never destroyed: objects still alive at exit (kept across loads) unregister into it.
 Table& TheTable() {
-    static Table& t = *new Table;
+    static Table& t = []() -> Table& {
+        Table* n = new Table;
+        n->Publish();
+        return *n;
+    }();
     return t;
 }
 }  // namespace
@@ -26,6 +31,7 @@ Object::Object() {
     } else {
         slot_ = uint32_t(t.slots.size());
         t.slots.push_back({});
+        t.Publish();
     }
     Entry& s = t.slots[slot_];
     s.gen = s.gen + 1 ? s.gen + 1 : 1;  // generation 0 means unset
@@ -37,13 +43,6 @@ Object::~Object() {
     Table& t = TheTable();
     t.slots[slot_].ptr = nullptr;
     t.freeSlots.push_back(slot_);
-}
-
-Object* detail::LookUp(uint32_t slot, uint32_t gen) {
-    const Table& t = TheTable();
-    if (slot >= t.slots.size()) return nullptr;
-    const Entry& s = t.slots[slot];
-    return s.gen == gen ? s.ptr : nullptr;
 }
 
 }  // namespace pl

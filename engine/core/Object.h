@@ -6,6 +6,7 @@
 // Refs in fields.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -35,9 +36,22 @@ private:
 };
 
 namespace detail {
+struct SlotEntry {
+    Object* ptr = nullptr;
+    uint32_t gen = 0;
+};
+// The slot table's entries as they stand (Object.cpp republishes them whenever the table
+// grows), so that a lookup, which every Ref makes, is a bounds check and a load.
+inline const SlotEntry* g_slots = nullptr;
+inline size_t g_slotCount = 0;
+
 // Live object of a slot if its generation still matches, else nullptr.
-Object* LookUp(uint32_t slot, uint32_t gen);
+inline Object* LookUp(uint32_t slot, uint32_t gen) {
+    if (slot >= g_slotCount) return nullptr;
+    const SlotEntry& s = g_slots[slot];
+    return s.gen == gen ? s.ptr : nullptr;
 }
+}  // namespace detail
 
 template <class T>
 class Ref {

@@ -167,7 +167,6 @@ Transform* Transform::Find(std::string_view path) const {
 
 Behaviour::~Behaviour() = default;
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
 
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -206,11 +205,8 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
     return o;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    // Asked for every collider of every ray cast and every behaviour of every pass: the answer
-    // is kept until a parent link or an active flag changes anywhere.
+bool SceneObject::WorkOutActiveInHierarchy() const {
     const uint64_t epoch = Transform::hierarchyEpoch_;
-    if (activeAt_ == epoch) return activeInHierarchy_;
     const Transform* p = transform_->parent();
     activeInHierarchy_ = active_ && (!p || p->gameObject()->activeInHierarchy());
     activeAt_ = epoch;

@@ -29,8 +29,22 @@ class World;
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Component
+
+// The engine's own component families. Each family's constructor sets its bit, so the passes
+// that run over every component every frame (the UI walk, trigger delivery) test a bit where a
+// dynamic_cast would walk the type tree.
+enum class ComponentFamily : uint32_t {
+    Behaviour = 1,
+    CanvasGroup = 2,
+    Graphic = 4,
+    Selectable = 8,
+    InputField = 16,
+};
+
 class Component : public Object {
 public:
+    bool Is(ComponentFamily f) const { return (families_ & uint32_t(f)) != 0; }
+
     SceneObject* gameObject() const { return owner_; }
     Transform* transform() const;
     const std::string& tag() const;
@@ -43,12 +57,14 @@ public:
 
 protected:
     Component() = default;
+    void JoinFamily(ComponentFamily f) { families_ |= uint32_t(f); }
 
 private:
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;
     bool destroyQueued_ = false;
+    uint32_t families_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -171,6 +187,7 @@ private:
 // [SECTION] Behaviour
 class Behaviour : public Component {
 public:
+    Behaviour() { JoinFamily(ComponentFamily::Behaviour); }
     ~Behaviour() override;
 
     bool enabled() const { return enabled_; }
@@ -226,7 +243,11 @@ public:
     int layer = 0;  // 0..31, see Layers in Physics.h
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        // Asked for every collider of every ray cast and every behaviour of every pass: the
+        // answer is kept until a parent link or an active flag changes anywhere.
+        return activeAt_ == Transform::hierarchyEpoch_ ? activeInHierarchy_ : WorkOutActiveInHierarchy();
+    }
     void SetActive(bool on);
 
     template <class T, class... Args> T* AddComponent(Args&&... args);
@@ -255,6 +276,7 @@ private:
     explicit SceneObject(std::string name);
     void AttachComponent(Component* c);
     void ActivationChanged(bool nowActive);
+    bool WorkOutActiveInHierarchy() const;
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -341,6 +363,7 @@ template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) 
 }
 
 inline Transform* Component::transform() const { return owner_->transform(); }
+inline bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
 inline const std::string& Component::tag() const { return owner_->tag; }
 inline bool Component::CompareTag(std::string_view t) const { return owner_->tag == t; }
 

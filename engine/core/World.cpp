@@ -344,20 +344,37 @@ void World::StopRoutinesOf(const Behaviour* b) {
 void World::PruneRoutines() {
     // Called after every routine start and every pass: most calls find nothing to do, which
     // pruneDue_ tells without a scan (it is set wherever a routine is stopped or a stopped one
-    // suspends).
+    // suspends). A running frame (the caller's own chain) is destroyed once it has suspended
+    // again.
     if (!pruneDue_) return;
     pruneDue_ = false;
-    // A running frame (the caller's own chain) is destroyed once it has suspended again.
-    for (size_t i = 0; i < routines_.size();) {
-        RunningRoutine& r = routines_[i];
-        if (r.stopped && !r.running) {
-            co::coroutine_handle<> root = r.root;
-            routines_.erase(routines_.begin() + long(i));
-            root.destroy();  // may run destructors that stop other routines: restart the scan
-            i = 0;
-        } else {
-            ++i;
+    auto prunable = [](const RunningRoutine& r) { return r.stopped && !r.running; };
+    for (;;) {
+        // Routines that ran to their end hold nothing but their frames: they all leave the list
+        // in one pass that keeps the others in order (many finish every frame), then their
+        // frames go.
+        std::vector<co::coroutine_handle<>> finished;
+        finished.swap(finishedSpare_);  // a prune from inside a frame's release gets a fresh one
+        finished.clear();
+        size_t keep = 0;
+        for (size_t i = 0; i < routines_.size(); ++i) {
+            RunningRoutine& r = routines_[i];
+            if (prunable(r) && r.state && r.state->done)
+                finished.push_back(r.root);
+            else if (keep++ != i)
+                routines_[keep - 1] = std::move(r);
         }
+        routines_.erase(routines_.begin() + long(keep), routines_.end());
+        for (co::coroutine_handle<> h : finished) h.destroy();
+        finished.clear();
+        if (finished.capacity() > finishedSpare_.capacity()) finishedSpare_.swap(finished);
+        // One stopped before its end goes on its own: its frame's release runs its locals'
+        // destructors, which may stop other routines, so the scan starts over after it.
+        const auto it = std::find_if(routines_.begin(), routines_.end(), prunable);
+        if (it == routines_.end()) break;
+        co::coroutine_handle<> root = it->root;
+        routines_.erase(it);
+        root.destroy();
     }
 }
 

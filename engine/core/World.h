@@ -151,6 +151,7 @@ private:
     bool quit_ = false;
     bool inRoutinePass_ = false;
     bool pruneDue_ = false;  // some routine may be stopped and suspended: PruneRoutines has work
+    std::vector<co::coroutine_handle<>> finishedSpare_;  // PruneRoutines' buffer, kept for its capacity
 };
 
 template <class F>

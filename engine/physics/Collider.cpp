@@ -20,13 +20,13 @@ Rigidbody* Collider::attachedRigidbody() const {
     return body_;
 }
 
-bool Collider::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
 
 OrientedBox BoxCollider::worldBox() const {
-    const Transform* t = transform();
-    if (boxOf_ == t && boxAt_ == t->worldVersion() && std::memcmp(&boxCenter_, &center, sizeof center) == 0 &&
+    // boxOf_ is this collider's own transform once set (a component never changes objects).
+    if (boxOf_ && boxAt_ == boxOf_->worldVersion() && std::memcmp(&boxCenter_, &center, sizeof center) == 0 &&
         std::memcmp(&boxSize_, &size, sizeof size) == 0)
         return box_;
+    const Transform* t = transform();
     const Quaternion q = t->rotation();
     OrientedBox b;
     b.center = t->TransformPoint(center);

@@ -31,7 +31,7 @@ public:
     virtual OrientedBox worldBox() const = 0;
 
     // Enabled and its object active in the hierarchy: what triggers and ray casts require.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
 
     // Registration order, unique per process.
     uint64_t creationOrder() const { return creationOrder_; }

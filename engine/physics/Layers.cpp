@@ -17,10 +17,6 @@ NameTable DefaultNames() {
     n[Layers::IgnoreRaycast] = "Ignore Raycast";
     n[Layers::Water] = "Water";
     n[Layers::UI] = "UI";
-    n[Layers::Car] = "Car";
-    n[Layers::Cell] = "Cell";
-    n[Layers::Ground] = "Ground";
-    n[Layers::Sensor] = "Sensor";
     return n;
 }
 

@@ -2,8 +2,8 @@
 //
 // A scene object's layer (SceneObject::layer) decides which ray casts see it (by mask) and which
 // other colliders it may meet in a trigger pair (the collision matrix, Physics.h). The engine's
-// built-in names sit on 0, 1, 2, 4 and 5; the game's own layers are named from 8 on. More can be
-// named at run time with Define or Add.
+// built-in names sit on 0, 1, 2, 4 and 5; layers from 8 on are left to the game, which names
+// them at run time with Define or Add.
 #pragma once
 
 #include <initializer_list>
@@ -24,13 +24,6 @@ public:
     static constexpr int Water = 4;
     static constexpr int UI = 5;
 
-    // The game's layers. Sensor carries the cars' contact sensors; the default collision matrix
-    // keeps it apart from itself, so two cars' sensors never report each other.
-    static constexpr int Car = 8;
-    static constexpr int Cell = 9;
-    static constexpr int Ground = 10;
-    static constexpr int Sensor = 11;
-
     // The layer of a name, or -1 if no layer has that name.
     static int NameToLayer(std::string_view name);
     // The name of a layer; empty for an unnamed layer or a number outside 0..31.
@@ -41,7 +34,7 @@ public:
     // The layer of the name, naming the first free layer from 8 on if none has it yet;
     // -1 (logged) when every layer is taken.
     static int Add(std::string_view name);
-    // Built-in and game names only (for tests).
+    // Built-in names only: every other name is cleared (for tests).
     static void ResetToDefaults();
 
     static bool IsBuiltIn(int layer) {

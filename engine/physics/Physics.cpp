@@ -40,11 +40,7 @@ struct Event {
 
 using Matrix = std::array<uint32_t, Layers::Count>;  // bit j of row i: layers i and j ignore each other
 
-Matrix DefaultMatrix() {
-    Matrix m{};
-    m[Layers::Sensor] |= 1u << Layers::Sensor;
-    return m;
-}
+Matrix DefaultMatrix() { return Matrix{}; }  // every pair of layers meets
 
 // Everything the step keeps between calls. The vectors are cleared, never freed, so a steady
 // scene allocates nothing per step.
@@ -94,7 +90,7 @@ const char* HookName(EventKind k) {
 
 void Collect(const SceneObject* o, std::vector<Ref<Behaviour>>& out) {
     for (const auto& c : o->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+        if (c->Is(ComponentFamily::Behaviour)) out.emplace_back(static_cast<Behaviour*>(c.get()));
 }
 
 // One side of an event: the behaviours on `self`'s object and on its rigid body's object.
@@ -152,7 +148,7 @@ bool Queryable(const Collider* c, int layerMask, bool hitTriggers) {
 // collider, and most are far off the line, so this cheap test keeps most from the slab test.
 // The sphere is widened well past rounding, so a box the slab test would enter is never
 // skipped: the casts find exactly what they found without it.
-bool MissesBoundingSphere(const OrientedBox& box, const Vector3& origin, const Vector3& dir) {
+inline bool MissesBoundingSphere(const OrientedBox& box, const Vector3& origin, const Vector3& dir) {
     const Vector3 rel = box.center - origin;
     const float r2 = glm::dot(box.half, box.half);
     const float slack = 1e-3f * (r2 + glm::dot(rel, rel)) + 1e-4f;
@@ -171,9 +167,10 @@ void CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
     dir = direction / len;
     for (const Ref<Collider>& r : S().colliders) {
         Collider* c = r.Get();
-        if (!c || !Queryable(c, layerMask, hitTriggers)) continue;
+        if (!c) continue;
+        // The shape first: it is kept in the collider, and most colliders are far off the ray.
         const OrientedBox box = c->worldBox();
-        if (MissesBoundingSphere(box, origin, dir)) continue;
+        if (MissesBoundingSphere(box, origin, dir) || !Queryable(c, layerMask, hitTriggers)) continue;
         float t;
         Vector3 n;
         if (RayEnters(box, origin, dir, t, n) && t <= maxDistance) f(c, t, n);

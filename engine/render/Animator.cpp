@@ -9,10 +9,6 @@
 
 namespace pl {
 
-namespace detail {
-void RegisterBuiltinAnimators();  // AnimatorClips.cpp
-}
-
 // ---------------------------------------------------------------------------------------------
 // Controllers
 
@@ -20,14 +16,6 @@ namespace {
 std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& Controllers() {
     static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> m;
     return m;
-}
-void EnsureBuiltins() {
-    // Registered on first use: a static initialiser in a static library may never be linked in.
-    // The flag goes up first because registering the built-ins comes back through Register.
-    static bool done = false;
-    if (done) return;
-    done = true;
-    detail::RegisterBuiltinAnimators();
 }
 }  // namespace
 
@@ -38,13 +26,11 @@ const AnimState* AnimatorController::FindState(std::string_view s) const {
 }
 
 void AnimatorController::Register(AnimatorController c) {
-    EnsureBuiltins();
     std::string key = c.name;
     Controllers()[key] = std::make_shared<const AnimatorController>(std::move(c));
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Find(std::string_view name) {
-    EnsureBuiltins();
     auto it = Controllers().find(name);
     return it == Controllers().end() ? nullptr : it->second;
 }

@@ -13,9 +13,8 @@
 // the animator takes its pose change back off. Parameters and states work headless and while
 // the animator is disabled; only the pose waits for it to be enabled.
 //
-// Built-in controllers (see AnimatorClips.cpp): "MoveCounter" (trigger "TurnMinus"), "Gate"
-// (trigger "Open"), "Driver" (bool "Walk"), "TutorialHand" (bool "isClick"), "Stage" (states
-// "StageNone", "StageSelected", "StageDone"), "Car" (idle shake).
+// The engine registers no controllers of its own: a game builds them from the clips in
+// AnimClips (AnimatorClips.cpp) and registers them by name before its animators ask for them.
 #pragma once
 
 #include <functional>

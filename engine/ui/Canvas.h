@@ -78,6 +78,7 @@ public:
 // selectables below non-interactable; blocksRaycasts false lets the pointer through them.
 class CanvasGroup : public Behaviour {
 public:
+    CanvasGroup() { JoinFamily(ComponentFamily::CanvasGroup); }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

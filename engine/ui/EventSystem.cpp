@@ -31,7 +31,7 @@ State& S() {
 }
 
 bool Receives(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = c->Is(ComponentFamily::Behaviour) ? static_cast<Behaviour*>(c) : nullptr;
     return b && b->isActiveAndEnabled() && !b->gameObject()->destroyQueued();
 }
 

@@ -22,6 +22,7 @@ class Canvas;
 
 class Graphic : public Behaviour {
 public:
+    Graphic() { JoinFamily(ComponentFamily::Graphic); }
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 

@@ -23,6 +23,7 @@ namespace pl {
 
 class InputField : public Selectable {
 public:
+    InputField() { JoinFamily(ComponentFamily::InputField); }
     enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
     enum class LineType { SingleLine, MultiLineNewline };
 

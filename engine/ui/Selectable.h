@@ -31,6 +31,7 @@ class Selectable : public Behaviour,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
+    Selectable() { JoinFamily(ComponentFamily::Selectable); }
     enum class Transition { None, ColorTint };
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 

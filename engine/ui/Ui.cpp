@@ -49,7 +49,8 @@ void Walk(Transform* t, float alpha, bool blocks, WalkState& s) {
     InputField* field = nullptr;
     for (const auto& comp : o->components()) {
         Component* c = comp.get();
-        if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+        if (c->Is(ComponentFamily::CanvasGroup)) {
+            auto* g = static_cast<CanvasGroup*>(c);
             if (!g->enabled()) continue;
             if (g->ignoreParentGroups) {
                 alpha = g->alpha;
@@ -62,14 +63,17 @@ void Walk(Transform* t, float alpha, bool blocks, WalkState& s) {
     }
     for (const auto& comp : o->components()) {
         Component* c = comp.get();
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
+        if (c->Is(ComponentFamily::Graphic)) {
+            auto* g = static_cast<Graphic*>(c);
             if (!g->enabled()) continue;
             if (s.updateVisuals) g->UpdateFade();
             s.out.push_back({g, nullptr, alpha, blocks});
-        } else if (auto* sel = dynamic_cast<Selectable*>(c)) {
+        } else if (c->Is(ComponentFamily::Selectable)) {
+            auto* sel = static_cast<Selectable*>(c);
             if (!sel->enabled()) continue;
             if (s.updateVisuals) sel->UpdateVisualState();
-            if (auto* f = dynamic_cast<InputField*>(sel); f && f->isFocused()) field = f;
+            if (sel->Is(ComponentFamily::InputField))
+                if (auto* f = static_cast<InputField*>(sel); f->isFocused()) field = f;
         }
     }
     for (Transform* ch : t->children()) Walk(ch, alpha, blocks, s);

@@ -10,10 +10,22 @@ using namespace pl::test;
 
 namespace {
 
+// A small game's own layers, named as a game names them (the engine names only its built-ins).
+constexpr int kPlayer = 8, kPickup = 9, kWall = 10, kProbe = 11;
+void NameTestLayers() {
+    Layers::Define(kPlayer, "Player");
+    Layers::Define(kPickup, "Pickup");
+    Layers::Define(kWall, "Wall");
+    Layers::Define(kProbe, "Probe");
+}
+
 class PhysicsRaycast : public ::testing::Test {
 protected:
     WorldFixture fixture;
-    void SetUp() override { Physics::ResetToDefaults(); }
+    void SetUp() override {
+        Physics::ResetToDefaults();
+        NameTestLayers();
+    }
     void TearDown() override {
         World::Get().Reset();
         Physics::ResetToDefaults();
@@ -66,8 +78,8 @@ TEST_F(PhysicsRaycast, NearestHitWithPointNormalDistance) {
 // The probe a cell casts from its own centre must not see itself: containing colliders are
 // skipped and the cast goes on to the next one.
 TEST_F(PhysicsRaycast, CollidersContainingTheOriginAreSkipped) {
-    Box("self", {0, 0, 0}, {3, 1, 3}, Layers::Cell, true);
-    Box("behind", {0, 0, -3}, {3, 1, 3}, Layers::Cell, true);
+    Box("self", {0, 0, 0}, {3, 1, 3}, kPickup, true);
+    Box("behind", {0, 0, -3}, {3, 1, 3}, kPickup, true);
     EXPECT_EQ(HitName(Vector3(0), Vector3(0, 0, -1)), "behind");
     EXPECT_EQ(HitName(Vector3(0), Vector3(0, 0, 1)), "-");
     EXPECT_TRUE(Physics::RaycastAll(Vector3(0), Vector3(0, 0, 1)).empty());
@@ -82,9 +94,9 @@ TEST_F(PhysicsRaycast, TriggersAreHitUnlessAskedNotTo) {
 
 TEST_F(PhysicsRaycast, LayerMasksChooseWhatIsSeen) {
     Box("ignored", {2, 0, 0}, {1, 1, 1}, Layers::IgnoreRaycast);
-    Box("ground", {4, 0, 0}, {1, 1, 1}, Layers::Ground);
-    Box("cell", {6, 0, 0}, {1, 1, 1}, Layers::Cell);
-    Box("car", {8, 0, 0}, {1, 1, 1}, Layers::Car);
+    Box("ground", {4, 0, 0}, {1, 1, 1}, kWall);
+    Box("cell", {6, 0, 0}, {1, 1, 1}, kPickup);
+    Box("car", {8, 0, 0}, {1, 1, 1}, kPlayer);
     const Vector3 o(0), x(1, 0, 0);
     const float inf = Physics::Infinity;
     struct Case {
@@ -94,8 +106,8 @@ TEST_F(PhysicsRaycast, LayerMasksChooseWhatIsSeen) {
     const Case cases[] = {
         {Physics::DefaultRaycastLayers, "ground"},  // every layer but "Ignore Raycast"
         {Physics::AllLayers, "ignored"},
-        {LayerMask::GetMask({"Car", "Cell"}), "cell"},
-        {LayerMask::GetMask({"Car"}), "car"},
+        {LayerMask::GetMask({"Player", "Pickup"}), "cell"},
+        {LayerMask::GetMask({"Player"}), "car"},
         {LayerMask::GetMask({"Water"}), "-"},
         {0, "-"},
     };
@@ -191,7 +203,7 @@ TEST_F(PhysicsRaycast, TiesGoToTheFirstCreated) {
 
 TEST_F(PhysicsRaycast, OverlapBoxAndSphere) {
     Box("a", {0, 0, 0});
-    Box("b", {3, 0, 0}, {1, 1, 1}, Layers::Car, true);
+    Box("b", {3, 0, 0}, {1, 1, 1}, kPlayer, true);
     BoxCollider* off = Box("off", {1.5f, 0, 0});
     off->SetEnabled(false);
     auto names = [](const std::vector<Collider*>& v) {
@@ -204,7 +216,7 @@ TEST_F(PhysicsRaycast, OverlapBoxAndSphere) {
     // Turned 90 degrees, the long box lies along z and misses both.
     EXPECT_EQ(names(Physics::OverlapBox({1.5f, 0, 0}, {1.2f, 0.5f, 0.5f}, EulerToQuat({0, 90, 0}))), "");
     EXPECT_EQ(names(Physics::OverlapBox({1.5f, 0, 0}, {1.2f, 0.5f, 0.5f}, Quaternion(1, 0, 0, 0),
-                                        LayerMask::GetMask({"Car"}))),
+                                        LayerMask::GetMask({"Player"}))),
               "b");
     EXPECT_EQ(names(Physics::OverlapBox({1.5f, 0, 0}, {1.2f, 0.5f, 0.5f}, Quaternion(1, 0, 0, 0), Physics::AllLayers,
                                         false)),

@@ -15,6 +15,9 @@ using namespace pl::test;
 
 namespace {
 
+// A small game's own layers (the engine leaves layers from 8 on to the game).
+constexpr int kPlayer = 8, kPickup = 9, kWall = 10, kProbe = 11;
+
 // Writes "id:Enter(other)" and so on, naming the other collider's object.
 class TriggerRecorder : public Behaviour {
 public:
@@ -143,27 +146,27 @@ TEST_F(PhysicsTrigger, CollidersOfOneRigidbodyIgnoreEachOther) {
 }
 
 TEST_F(PhysicsTrigger, LayerMatrixKeepsIgnoredLayersApart) {
-    // Sensors never meet sensors by default.
-    Box("s1", {0, 0, 0}, true, Layers::Sensor);
-    Box("s2", {0.5f, 0, 0}, true, Layers::Sensor);
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::Sensor, Layers::Sensor));
+    // A layer kept apart from itself: its triggers never meet each other.
+    Physics::IgnoreLayerCollision(kProbe, kProbe);
+    Box("s1", {0, 0, 0}, true, kProbe);
+    Box("s2", {0.5f, 0, 0}, true, kProbe);
     EXPECT_EQ(StepLog(), "");
 
-    BoxCollider* car = Box("car", {10, 0, 0}, false, Layers::Car);
-    Box("cell", {10.5f, 0, 0}, true, Layers::Cell);
+    BoxCollider* car = Box("car", {10, 0, 0}, false, kPlayer);
+    Box("cell", {10.5f, 0, 0}, true, kPickup);
     EXPECT_EQ(StepLog(), "car:Enter(cell) cell:Enter(car)");
 
     // Ignoring the layers mid-contact ends the pair with an exit; allowing them again re-enters.
-    Physics::IgnoreLayerCollision(Layers::Cell, Layers::Car);
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::Car, Layers::Cell));
+    Physics::IgnoreLayerCollision(kPickup, kPlayer);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kPlayer, kPickup));
     EXPECT_EQ(StepLog(), "car:Exit(cell) cell:Exit(car)");
     EXPECT_EQ(StepLog(), "");
-    Physics::IgnoreLayerCollision(Layers::Car, Layers::Cell, false);
+    Physics::IgnoreLayerCollision(kPlayer, kPickup, false);
     EXPECT_EQ(StepLog(), "car:Enter(cell) cell:Enter(car)");
 
     // Moving an object onto an ignored layer works the same way.
-    Physics::IgnoreLayerCollision(Layers::Ground, Layers::Cell);
-    car->gameObject()->layer = Layers::Ground;
+    Physics::IgnoreLayerCollision(kWall, kPickup);
+    car->gameObject()->layer = kWall;
     EXPECT_EQ(StepLog(), "car:Exit(cell) cell:Exit(car)");
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Animators.h"
 #include "Scripts/Main/Car.h"
 #include "Scripts/Main/Cell.h"
 #include "Scripts/Main/GameController.h"
@@ -104,7 +105,7 @@ struct PlayFixture : GameFixture {
             c->levelCompleted = SceneObject::Create("LevelCompleted", canvas->transform());
         }
         SceneObject* moveLabel = SceneObject::Create("MoveLabel", c->hud->transform());
-        moveLabel->AddComponent<Animator>("MoveCounter");
+        content::AddAnimator(moveLabel, "MoveCounter");
         c->turnTxt = SceneObject::Create("Moves", moveLabel->transform())->AddComponent<Text>();
         c->coinTxt = SceneObject::Create("Coins", c->hud->transform())->AddComponent<TextMesh>();
         c->coinParent = SceneObject::Create("CoinPoint", c->hud->transform());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "content/Animators.h"
 #include "Scripts/UI/FormatTxt.h"
 #include "Scripts/UI/LevelBar.h"
 #include "engine/render/Animator.h"
@@ -147,7 +148,7 @@ struct StageBar {
     static Template Marker(const char* name, bool number) {
         return {name, [=] {
                     SceneObject* o = SceneObject::Create(name);
-                    o->AddComponent<Animator>("Stage");
+                    content::AddAnimator(o, "Stage");
                     auto* s = o->AddComponent<Stage>();
                     if (number) s->levelTxt = SceneObject::Create("Level", o->transform())->AddComponent<Text>();
                     return o;
@@ -234,7 +235,7 @@ TEST_F(HudWidgetsTest, WithoutLevelMarkersTheCaptionIsWritten) {
 
 TEST_F(HudWidgetsTest, AStagePlaysEachNewStateOnce) {
     SceneObject* o = SceneObject::Create("Marker");
-    auto* anim = o->AddComponent<Animator>("Stage");
+    auto* anim = content::AddAnimator(o, "Stage");
     auto* img = o->AddComponent<Image>();
     auto* s = o->AddComponent<Stage>();
     s->img = img;

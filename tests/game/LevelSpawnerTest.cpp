@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Scripts/Main/Park.h"
+#include "content/GameLayers.h"
 #include "Scripts/Other/Extentions/ExtensionData.h"
 #include "tests/game/BoardFixture.h"
 
@@ -123,11 +124,11 @@ TEST_F(LevelSpawnerTest, TheQueueIsOrderedFarthestFromTheEntryFirstUnlessACarIsO
 SceneObject* PlainCar() {
     SceneObject* o = SceneObject::Create("Car");
     o->tag = "Car";
-    o->layer = Layers::Car;
+    o->layer = GameLayers::Car;
     o->AddComponent<BoxCollider>(Vector3(0, 1, 0), Vector3(2, 1.5f, 4), false);
     SceneObject* tap = SceneObject::Create("Tap", o->transform());
     tap->tag = "CarChild";
-    tap->layer = Layers::Car;
+    tap->layer = GameLayers::Car;
     tap->AddComponent<BoxCollider>(Vector3(0, 1, 0), Vector3(2.5f, 2, 4.5f), true);
     SceneObject* model = SceneObject::Create("Model", o->transform());
     model->AddComponent<BoxCollider>(Vector3(0, 1, 0), Vector3(2, 1.5f, 4), true);

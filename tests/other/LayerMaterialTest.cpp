@@ -1,5 +1,6 @@
 #include "Scripts/Other/Lyr.h"
 #include "Scripts/Other/Mat.h"
+#include "content/GameLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,11 @@ TEST(LayerHelpers, MasksAndNamesRoundTrip) {
     EXPECT_EQ(Lyr::LmLayer(8 | 32), 3) << "several bits: the lowest";
     EXPECT_EQ(Lyr::LmLayer(0), -1);
 
-    EXPECT_EQ(Lyr::NameLayer("Car"), Layers::Car);
-    EXPECT_EQ(Lyr::NameLm("Car"), 1 << Layers::Car);
-    EXPECT_EQ(Lyr::LayerName(Layers::Ground), "Ground");
-    EXPECT_EQ(Lyr::LmName(1 << Layers::Cell), "Cell");
+    GameLayers::SetUp();
+    EXPECT_EQ(Lyr::NameLayer("Car"), GameLayers::Car);
+    EXPECT_EQ(Lyr::NameLm("Car"), 1 << GameLayers::Car);
+    EXPECT_EQ(Lyr::LayerName(GameLayers::Ground), "Ground");
+    EXPECT_EQ(Lyr::LmName(1 << GameLayers::Cell), "Cell");
     EXPECT_EQ(Lyr::NameLayer("No such layer"), -1);
     EXPECT_EQ(Lyr::NameLm("No such layer"), 0) << "an unknown name has an empty mask, not layer 31's";
 }

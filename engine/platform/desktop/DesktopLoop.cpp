@@ -7,8 +7,15 @@
 // virtual display has no vsync). Closing the window runs the application-quit hooks.
 // A screenshot asked for (RequestScreenshot) is read after the UI is drawn and before the swap,
 // while the back buffer still holds the frame.
+//
+// PARKLINE_FRAME_STAMPS=1 in the environment prints, once the first frame of a run and the
+// first frame of each newly loaded scene are shown (swapped and finished), one line on stderr:
+//   parkline: frame-stamp scene=Startup frame=0 realtime_ns=1734912345678901234
+// tools/bench.sh starts the binary and reads the first of them: process start to first frame.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -18,6 +25,7 @@
 
 #if defined(PARKLINE_WINDOW)
 #include "engine/platform/desktop/DesktopWindow.h"
+#include "engine/render/Gl.h"
 #endif
 
 namespace pl {
@@ -41,6 +49,8 @@ struct DesktopRun {
     Clock::time_point last = Clock::now();
     long frame = 0;
     int exitCode = 0;
+    const bool stamps = std::getenv("PARKLINE_FRAME_STAMPS") != nullptr;
+    std::string stampedScene{};
 
     // One frame; false once the run is over.
     bool Frame() {
@@ -67,10 +77,20 @@ struct DesktopRun {
             if (exitCode == 0) std::fprintf(stderr, "parkline: screenshot written to %s\n", options.screenshotPath.c_str());
         }
         window.Swap();
+        if (stamps && (frame == 1 || w.activeScene() != stampedScene)) Stamp(w.activeScene());
         if (lastFrame || w.quitRequested()) return false;
         if (options.afterFrame && !options.afterFrame()) return false;
         Pace(now);
         return true;
+    }
+
+    void Stamp(const std::string& scene) {
+        glFinish();  // the frame is on the screen, not just queued
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        std::fprintf(stderr, "parkline: frame-stamp scene=%s frame=%ld realtime_ns=%lld\n", scene.c_str(), frame - 1,
+                     (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec);
+        stampedScene = scene;
     }
 
     void Pace(Clock::time_point frameStart) {

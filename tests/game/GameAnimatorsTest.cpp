@@ -1,3 +1,4 @@
+// The game's animator controllers, and the animator rules they rely on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "content/Animators.h"
 #include "engine/render/Animator.h"
 #include "tests/support/Recording.h"
 
@@ -25,7 +27,7 @@ protected:
 
     Animator* Make(const std::string& controller) {
         SceneObject* o = SceneObject::Create("Animated");
-        return o->AddComponent<Animator>(controller);
+        return content::AddAnimator(o, controller);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) World::Get().RunFrame(kFrame);

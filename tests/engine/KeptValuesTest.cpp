@@ -1,0 +1,260 @@
+// What the engine keeps between queries so that steady frames are cheap (world poses, active
+// states, collider boxes and rigid bodies, the main camera, the routine list) must always read
+// as if worked out afresh: each case reads a value, changes what it depends on in one way,
+// and reads again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Camera.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "tests/support/Recording.h"
+
+using namespace pl;
+using namespace pl::test;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+std::string Name(const char* stem, int i) {
+    std::string s = stem;
+    s += std::to_string(i);
+    return s;
+}
+
+// The world pose worked out by walking the chain, as the engine did before it kept anything.
+Matrix4 Walked(const Transform* t) {
+    const Matrix4 m = glm::translate(Matrix4(1), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+                      glm::scale(Matrix4(1), t->localScale());
+    return t->parent() ? Walked(t->parent()) * m : m;
+}
+
+struct KeptValues : ::testing::Test {
+    WorldFixture fixture;
+    void SetUp() override { Physics::ResetToDefaults(); }
+    void TearDown() override {
+        World::Get().Reset();
+        Physics::ResetToDefaults();
+    }
+};
+
+TEST_F(KeptValues, AWorldPoseFollowsEveryChangeAboveIt) {
+    SceneObject* root = SceneObject::Create("Root");
+    SceneObject* mid = SceneObject::Create("Mid", root->transform());
+    SceneObject* leaf = SceneObject::Create("Leaf", mid->transform());
+    SceneObject* other = SceneObject::Create("Other");
+    leaf->transform()->SetLocalPosition({1, 0, 0});
+    Transform* t = leaf->transform();
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"root moved", [&] { root->transform()->SetLocalPosition({0, 5, 0}); }},
+        {"mid turned", [&] { mid->transform()->SetLocalEulerAngles({0, 90, 0}); }},
+        {"root scaled", [&] { root->transform()->SetLocalScale({2, 2, 2}); }},
+        {"mid set in world space", [&] { mid->transform()->SetPosition({3, 0, 0}); }},
+        {"mid turned in world space", [&] { mid->transform()->SetRotation(EulerToQuat({0, 0, 30})); }},
+        {"leaf moved itself", [&] { t->Translate({0, 0, 1}); }},
+        {"mid under another parent, world pose kept", [&] { mid->transform()->SetParent(other->transform(), true); }},
+        {"other moved", [&] { other->transform()->SetLocalPosition({-4, 0, 0}); }},
+        {"mid under root, local values kept", [&] { mid->transform()->SetParent(root->transform(), false); }},
+        {"mid to the top", [&] { mid->transform()->SetParent(nullptr, false); }},
+    };
+    for (const auto& c : changes) {
+        // Read everything first, so each change meets kept values.
+        (void)t->position();
+        (void)t->rotation();
+        (void)t->lossyScale();
+        (void)t->localToWorldMatrix();
+        c.change();
+        const Matrix4 walked = Walked(t);
+        ExpectNear(t->position(), Vector3(walked[3]), c.what);
+        ExpectNear(t->TransformPoint({0, 0, 1}), Vector3(walked * Vector4(0, 0, 1, 1)), c.what);
+        ExpectNear(t->forward(), glm::normalize(Vector3(walked * Vector4(0, 0, 1, 0))), c.what);
+        ExpectNear(t->lossyScale(), Vector3(glm::length(Vector3(walked[0])), glm::length(Vector3(walked[1])),
+                                            glm::length(Vector3(walked[2]))),
+                   c.what);
+    }
+}
+
+TEST_F(KeptValues, ActiveInHierarchyFollowsFlagsAndParents) {
+    SceneObject* a = SceneObject::Create("A");
+    SceneObject* b = SceneObject::Create("B", a->transform());
+    SceneObject* c = SceneObject::Create("C", b->transform());
+    SceneObject* off = SceneObject::Create("Off");
+    off->SetActive(false);
+    EXPECT_TRUE(c->activeInHierarchy());
+    a->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_FALSE(b->activeInHierarchy());
+    a->SetActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    b->transform()->SetParent(off->transform());
+    EXPECT_FALSE(c->activeInHierarchy()) << "under an inactive parent";
+    off->SetActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    c->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_TRUE(b->activeInHierarchy());
+}
+
+TEST_F(KeptValues, AColliderBoxAndItsRigidBodyFollowTheirObjects) {
+    SceneObject* body = SceneObject::Create("Body");
+    SceneObject* part = SceneObject::Create("Part", body->transform());
+    auto* box = part->AddComponent<BoxCollider>();
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    ExpectNear(box->worldBox().center, {0, 0, 0}, "start");
+
+    body->transform()->SetPosition({2, 0, 0});
+    ExpectNear(box->worldBox().center, {2, 0, 0}, "parent moved");
+    box->center = {0, 1, 0};
+    ExpectNear(box->worldBox().center, {2, 1, 0}, "centre changed");
+    box->size = {4, 2, 2};
+    ExpectNear(box->worldBox().half, {2, 1, 1}, "size changed");
+    body->transform()->SetLocalScale({2, 1, 1});
+    ExpectNear(box->worldBox().half, {4, 1, 1}, "parent scaled");
+
+    auto* rb = body->AddComponent<Rigidbody>();
+    EXPECT_EQ(box->attachedRigidbody(), rb) << "a rigid body added above";
+    auto* own = part->AddComponent<Rigidbody>();
+    EXPECT_EQ(box->attachedRigidbody(), own) << "the nearest one wins";
+    part->transform()->SetParent(nullptr);
+    EXPECT_EQ(box->attachedRigidbody(), own);
+    SceneObject::Destroy(own);
+    World::Get().RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr) << "its own one destroyed, and no longer under Body";
+    part->transform()->SetParent(body->transform());
+    EXPECT_EQ(box->attachedRigidbody(), rb) << "back under Body";
+}
+
+// The ray casts skip boxes by a bounding-sphere test before the exact one: over many random
+// boxes and rays, the nearest hit must be the one the exact test alone finds.
+TEST_F(KeptValues, RayCastsFindWhatTheExactTestAloneFinds) {
+    std::mt19937 rng(20240611);
+    std::uniform_real_distribution<float> pos(-20, 20), size(0.01f, 6), angle(0, 360);
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 60; ++i) {
+        SceneObject* o = SceneObject::Create(Name("Box", i));
+        o->transform()->SetPosition({pos(rng), pos(rng) * 0.2f, pos(rng)});
+        o->transform()->SetEulerAngles({angle(rng), angle(rng), angle(rng)});
+        auto* c = o->AddComponent<BoxCollider>();
+        c->size = {size(rng), size(rng), size(rng)};
+        boxes.push_back(c);
+    }
+    int hits = 0;
+    for (int k = 0; k < 2000; ++k) {
+        Vector3 origin(pos(rng), pos(rng) * 0.2f, pos(rng));
+        Vector3 dir(pos(rng), pos(rng) * 0.1f, pos(rng));
+        if (k % 4 == 0) {
+            // Aim at a box's corner region, where the sphere test is tightest.
+            const OrientedBox b = boxes[size_t(k) % boxes.size()]->worldBox();
+            dir = b.center + b.axis[0] * b.half.x + b.axis[1] * b.half.y * 0.999f - origin;
+        }
+        if (glm::length(dir) < 1e-3f) continue;
+        const Vector3 unit = dir / glm::length(dir);  // as the cast makes it
+        BoxCollider* expected = nullptr;
+        float best = 0;
+        for (BoxCollider* c : boxes) {
+            float t;
+            Vector3 n;
+            if (RayEnters(c->worldBox(), origin, unit, t, n) && (!expected || t < best)) {
+                expected = c;
+                best = t;
+            }
+        }
+        RaycastHit hit;
+        const bool got = Physics::Raycast(origin, dir, hit);
+        ASSERT_EQ(got, expected != nullptr) << "ray " << k;
+        if (got) {
+            ++hits;
+            EXPECT_EQ(hit.collider, expected) << "ray " << k;
+            EXPECT_FLOAT_EQ(hit.distance, best) << "ray " << k;
+        }
+    }
+    EXPECT_GT(hits, 300) << "the rays should hit often enough to mean something";
+}
+
+TEST_F(KeptValues, TheMainCameraIsTheFirstEnabledTaggedOneOfAnActiveObject) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    SceneObject* a = SceneObject::Create("A");
+    auto* ca = a->AddComponent<Camera>();
+    SceneObject* b = SceneObject::Create("B");
+    auto* cb = b->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), nullptr) << "neither is tagged";
+    b->tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), cb);
+    a->tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), ca) << "created first";
+    ca->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), cb);
+    ca->SetEnabled(true);
+    a->SetActive(false);
+    EXPECT_EQ(Camera::main(), cb);
+    a->SetActive(true);
+    SceneObject::Destroy(a);
+    EXPECT_EQ(Camera::main(), cb) << "marked for destruction";
+    World::Get().RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(Camera::main(), cb);
+    SceneObject::Destroy(b);
+    World::Get().RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// Routines that finish leave the list together; the others keep their order, and one whose
+// frame, when released, stops another takes that one with it.
+class Waiter : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    RoutineId victim;
+    struct StopsOnRelease {
+        Waiter* owner;
+        ~StopsOnRelease() {
+            if (owner->victim) owner->StopRoutine(owner->victim);
+        }
+    };
+    Routine Tick(std::string name, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            co_await NextFrame();
+            log->push_back(name);
+        }
+    }
+    Routine Guarded() {
+        StopsOnRelease guard{this};
+        for (;;) co_await NextFrame();
+    }
+};
+
+TEST_F(KeptValues, RoutinesThatFinishLeaveTogetherAndTheRestKeepTheirOrder) {
+    std::vector<std::string> log;
+    auto* w = SceneObject::Create("W")->AddComponent<Waiter>();
+    w->log = &log;
+    for (int i = 0; i < 6; ++i) w->StartRoutine(w->Tick(Name("r", i), i % 2 ? 3 : 1));
+    w->victim = w->StartRoutine(w->Tick("victim", 100));
+    const RoutineId guarded = w->StartRoutine(w->Guarded());
+    EXPECT_EQ(World::Get().routineCount(), 8u);
+    World::Get().RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(World::Get().routineCount(), 5u) << "r0, r2 and r4 ran once and ended";
+    log.clear();
+    World::Get().RunFrame(1.0f / 60.0f);
+    EXPECT_EQ((std::vector<std::string>{"r1", "r3", "r5", "victim"}), log) << "the rest in the order they started";
+    w->StopRoutine(guarded);
+    EXPECT_EQ(World::Get().routineCount(), 3u) << "the guarded routine went and stopped the victim";
+    log.clear();
+    World::Get().RunFrame(1.0f / 60.0f);
+    EXPECT_EQ((std::vector<std::string>{"r1", "r3", "r5"}), log);
+    World::Get().RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(World::Get().routineCount(), 0u);
+}
+
+}  // namespace

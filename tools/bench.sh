@@ -1,0 +1,527 @@
+#!/usr/bin/env bash
+# Measures the performance figures and writes docs/performance.md (its table and its desktop and
+# headless section; the "## Web build" section below them is kept as it stands, and the table's
+# web rows are read from it unless --web measures them afresh).
+#
+#   tools/bench.sh                  Release build in build-perf/, every benchmark with
+#                                   repetitions, start-up and memory runs; writes the doc
+#   tools/bench.sh --brief          each benchmark once and short, fewer start-up runs; prints
+#                                   the table and writes nothing (CI's report; never fails on a
+#                                   time)
+#   --build-dir DIR                 use (and build) DIR instead of build-perf/
+#   --no-build                      use the binaries in the build dir as they are
+#   --web                           also run web/test/figures.js (needs web/dist and Chromium)
+#   --out FILE                      write the doc there (default docs/performance.md; --brief
+#                                   writes only when given --out)
+#
+# Needs: cmake, ninja, Google Benchmark, xvfb-run (Xvfb), python3. The window figures run under
+# xvfb-run with Mesa's software renderer (llvmpipe); without Xvfb they are reported as not measured.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+BRIEF=0
+BUILD_DIR=build-perf
+BUILD=1
+WEB=0
+OUT=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --brief) BRIEF=1 ;;
+    --build-dir) BUILD_DIR="$2"; shift ;;
+    --no-build) BUILD=0 ;;
+    --web) WEB=1 ;;
+    --out) OUT="$2"; shift ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
+    *) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+if [ "$BRIEF" = 0 ] && [ -z "$OUT" ]; then OUT=docs/performance.md; fi
+case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$ROOT/$BUILD_DIR" ;; esac
+
+for tool in python3 cmake ninja; do
+  command -v "$tool" >/dev/null || { echo "bench.sh: $tool is missing (tools/deps.sh installs the build tools)" >&2; exit 2; }
+done
+
+if [ "$BUILD" = 1 ]; then
+  echo "== building (Release) in $BUILD_DIR" >&2
+  if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  targets="parkline parkline_bench"
+  # The tap test runs in the suite anyway; the full report builds the suite to quote it.
+  [ "$BRIEF" = 0 ] && targets="$targets parkline_tests"
+  ninja -C "$BUILD_DIR" $targets >&2
+fi
+[ -x "$BUILD_DIR/parkline_bench" ] || { echo "bench.sh: no $BUILD_DIR/parkline_bench (is Google Benchmark installed?)" >&2; exit 2; }
+
+WORK=$(mktemp -d /tmp/parkline-bench-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+
+export ROOT BUILD_DIR BRIEF WEB OUT WORK
+exec python3 - <<'PY'
+import json, os, re, shutil, statistics, subprocess, sys, time
+
+ROOT, BUILD, WORK = os.environ["ROOT"], os.environ["BUILD_DIR"], os.environ["WORK"]
+BRIEF, WEB, OUT = os.environ["BRIEF"] == "1", os.environ["WEB"] == "1", os.environ["OUT"]
+BENCH, GAME, TESTS = f"{BUILD}/parkline_bench", f"{BUILD}/parkline", f"{BUILD}/parkline_tests"
+XVFB = shutil.which("xvfb-run")
+XVFB_ARGS = [XVFB, "-a", "-s", "-screen 0 540x960x24 -noreset"] if XVFB else None
+
+def log(*a):
+    print(*a, file=sys.stderr, flush=True)
+
+def load():
+    try:
+        return os.getloadavg()[0]
+    except OSError:
+        return float("nan")
+
+load_start = load()
+
+# ---------------------------------------------------------------------------------------------
+# Google Benchmark runs
+
+def bench(filter_, reps, min_time, window=False):
+    out = f"{WORK}/bench-{abs(hash(filter_))}.json"
+    cmd = [BENCH, f"--benchmark_filter={filter_}", f"--benchmark_out={out}", "--benchmark_out_format=json",
+           f"--benchmark_repetitions={reps}", f"--benchmark_min_time={min_time}"]
+    if window:
+        if not XVFB_ARGS:
+            return []
+        cmd = XVFB_ARGS + cmd
+    log("== " + " ".join(cmd[-5:-4]) + f" ({reps} repetition(s))")
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL if BRIEF else None, check=False)
+    try:
+        with open(out) as f:
+            data = json.load(f)
+    except (OSError, ValueError):
+        return []
+    return [b for b in data.get("benchmarks", []) if b.get("run_type") == "iteration" and not b.get("error_occurred")]
+
+def by_name(runs):
+    groups = {}
+    for b in runs:
+        groups.setdefault(b["run_name"], []).append(b)
+    return groups
+
+def summary(values):
+    values = [v for v in values if v is not None]
+    if not values:
+        return None
+    return {"median": statistics.median(values), "min": min(values), "max": max(values), "n": len(values)}
+
+def to_ms(b, key="real_time"):
+    unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+    return b[key] * unit
+
+reps = 1 if BRIEF else 5
+min_time = 0.05 if BRIEF else 0.5
+headless = by_name(bench("^BM_(GameFrame|GameFrameDriving|SetDistance|SetPath|SetDistanceSetPath|StartupFirstFrame|LevelInstantiate|LoadLevel)/?",
+                         reps, min_time))
+window = by_name(bench("^BM_(RenderedGameFrame|RenderFrame)", 1 if BRIEF else 3, min_time, window=True))
+
+def runs_of(name, groups):
+    # A run's name carries what its registration fixed ("/min_time:2.000/process_time/real_time").
+    if name in groups:
+        return groups[name]
+    for k, v in groups.items():
+        if k.startswith(name + "/"):
+            return v
+    return []
+
+def counter(name, key, groups=headless):
+    return summary([b.get(key) for b in runs_of(name, groups)])
+
+def timed(name, groups=headless, key="real_time"):
+    return summary([to_ms(b, key) for b in runs_of(name, groups)])
+
+def label(name, groups=headless):
+    runs = runs_of(name, groups)
+    return runs[0].get("label", "") if runs else ""
+
+# ---------------------------------------------------------------------------------------------
+# Processes: start-up to the first frame, peak resident set
+
+def peak_rss(args, env=None, timeout=600):
+    """Peak resident set (KB) of one run, from the kernel's accounting of the finished child."""
+    p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    deadline = time.time() + timeout
+    while True:
+        pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+        if pid:
+            return usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+        if time.time() > deadline:
+            p.kill()
+        time.sleep(0.02)
+
+def desktop_runs():
+    """Start-up stamps and the peak RSS of the desktop game on level 25, in one Xvfb session."""
+    if not XVFB_ARGS:
+        return None
+    script = f"{WORK}/desktop.py"
+    n = 3 if BRIEF else 10
+    with open(script, "w") as f:
+        f.write(f"""
+import json, os, re, subprocess, time
+out = {{"start": [], "main": [], "rss": []}}
+for i in range({n}):
+    prefs = "{WORK}/desktop-prefs-%d.json" % i
+    env = dict(os.environ, PARKLINE_FRAME_STAMPS="1")
+    t0 = time.time_ns()
+    p = subprocess.Popen(["{GAME}", "--prefs", prefs, "--set", "Level=25", "--frames", "{60 if BRIEF else 240}"],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    err = p.stderr.read()
+    pid, status, usage = os.wait4(p.pid, 0)
+    first = main = None
+    for line in err.decode(errors="replace").splitlines():
+        m = re.search(r"frame-stamp scene=(\\S+) frame=\\d+ realtime_ns=(\\d+)", line)
+        if m:
+            ms = (int(m.group(2)) - t0) / 1e6
+            if first is None: first = ms
+            if m.group(1) == "Main" and main is None: main = ms
+    out["start"].append(first); out["main"].append(main); out["rss"].append(usage.ru_maxrss)
+print(json.dumps(out))
+""")
+    log(f"== desktop: {n} runs of level 25 under Xvfb")
+    r = subprocess.run(XVFB_ARGS + [sys.executable, script], capture_output=True, text=True, timeout=600)
+    try:
+        return json.loads(r.stdout.strip().splitlines()[-1])
+    except (ValueError, IndexError):
+        log(r.stderr[-2000:])
+        return None
+
+desk = desktop_runs()
+log("== headless: level 25 played through by the autoplay (peak RSS)")
+headless_rss, headless_code = peak_rss([GAME, "--headless", "--autoplay", "--levels", "25-25", "--seed", "7",
+                                        "--prefs", f"{WORK}/autoplay.json"])
+
+tap = None
+if os.path.exists(TESTS):
+    log("== the tap response test")
+    r = subprocess.run([TESTS, "--gtest_filter=TapResponseTest.*", "--gtest_brief=1"], capture_output=True, text=True)
+    tap = r.returncode == 0
+
+# ---------------------------------------------------------------------------------------------
+# Web figures: measured afresh with --web, else read from the doc's web section
+
+def web_section():
+    try:
+        with open(f"{ROOT}/docs/performance.md") as f:
+            doc = f.read()
+    except OSError:
+        return ""
+    i = doc.find("\n## Web build")
+    return doc[i + 1:] if i >= 0 else ""
+
+web_text = web_section()
+web = {}
+if WEB:
+    out = f"{WORK}/figures.json"
+    log("== web figures (headless Chromium)")
+    r = subprocess.run(["node", "test/figures.js", "--visits", "2" if BRIEF else "5", "--seconds", "2" if BRIEF else "10"],
+                       cwd=f"{ROOT}/web", env=dict(os.environ, PARKLINE_FIGURES_JSON=out), capture_output=True, text=True)
+    try:
+        with open(out) as f:
+            fig = json.load(f)
+        v = fig["visits"]
+        web["bytes"] = summary([x["transfer"] for x in v])
+        web["ready"] = summary([x["ready"] for x in v])
+        web["source"] = f"measured now by web/test/figures.js ({len(v)} first visits)"
+    except (OSError, ValueError, KeyError):
+        log(r.stderr[-2000:])
+if not web and web_text:
+    m = re.search(r"\*\*first visit\*\*\s*\|\s*\*\*([\d  ,]+)\*\*", web_text)
+    if m:
+        n = int(re.sub(r"\D", "", m.group(1)))
+        web["bytes"] = {"median": n, "min": n, "max": n, "n": 1}
+    m = re.search(r"first frame that takes a tap[^|]*\|\s*([\d  ,]+) ms\s*\|\s*([\d  ,]+) ms\s*\|\s*([\d  ,]+) ms", web_text)
+    if m:
+        a, b, c = (int(re.sub(r"\D", "", g)) for g in m.groups())
+        web["ready"] = {"median": a, "min": b, "max": c, "n": 0}
+    web["source"] = "from the Web build section below"
+
+load_end = load()
+
+# ---------------------------------------------------------------------------------------------
+# The report
+
+def fmt_ms(s, digits=2):
+    return "not measured" if not s else f"{s['median']:.{digits}f} ms"
+
+def spread_ms(s, digits=2, what="runs"):
+    if not s:
+        return ""
+    if s["n"] <= 1:
+        return "one run"
+    return f"{s['min']:.{digits}f} to {s['max']:.{digits}f} ms over {s['n']} {what}"
+
+def verdict(value, budget):
+    if value is None:
+        return "not measured"
+    return "within" if value <= budget else "**over**"
+
+rows = []
+gf = counter("BM_GameFrame/level:25", "frame_p50_ms")
+gf95 = counter("BM_GameFrame/level:25", "frame_p95_ms")
+rows.append(("CPU cost of one game frame without rendering, level 25 with its queue, headless (median)", "≤ 0.25 ms",
+             fmt_ms(gf, 3), (spread_ms(gf, 3, "repetitions") + (f"; p95 {gf95['median']:.3f} ms" if gf95 else "")),
+             verdict(gf and gf["median"], 0.25)))
+rf = counter("BM_RenderedGameFrame/level:25/samples:4", "frame_p50_ms", window)
+rf95 = counter("BM_RenderedGameFrame/level:25/samples:4", "frame_p95_ms", window)
+rows.append(("CPU cost of one rendered frame, level 25, 540 × 960, Mesa software renderer (median)", "≤ 8 ms",
+             fmt_ms(rf, 1), (spread_ms(rf, 1, "repetitions") + (f"; p95 {rf95['median']:.1f} ms" if rf95 else "")),
+             verdict(rf and rf["median"], 8)))
+st = summary(desk["start"]) if desk else None
+rows.append(("desktop: process start to first rendered frame", "≤ 300 ms", fmt_ms(st, 0), spread_ms(st, 0),
+             verdict(st and st["median"], 300)))
+wb = web.get("bytes")
+rows.append(("web: compressed bytes for a first visit (code, font, levels)", "≤ 800 KB",
+             "not measured" if not wb else f"{wb['median'] / 1000:.0f} KB ({wb['median']:,} bytes)".replace(",", " "),
+             web.get("source", ""), verdict(wb and wb["median"] / 1000, 800)))
+wr = web.get("ready")
+rows.append(("web: navigation to the first frame that takes a tap, headless Chromium, local server", "≤ 1.5 s",
+             fmt_ms(wr, 0), ("" if not wr else f"{wr['min']:.0f} to {wr['max']:.0f} ms; ") + web.get("source", ""),
+             verdict(wr and wr["median"] / 1000, 1.5)))
+rss = summary([k / 1024 for k in desk["rss"]]) if desk else None
+rows.append(("memory: desktop peak resident set, level 25", "≤ 80 MB",
+             "not measured" if not rss else f"{rss['median']:.1f} MB",
+             "" if not rss else f"{rss['min']:.1f} to {rss['max']:.1f} MB over {rss['n']} runs", verdict(rss and rss["median"], 80)))
+rows.append(("tap to visible response (selection ring or move counter)", "the same frame",
+             "not run" if tap is None else ("the same frame" if tap else "**TapResponseTest failed**"),
+             "TapResponseTest: the ring, the move count and TurnMinus in the frame of the press; the move label's text one frame later",
+             "not run" if tap is None else ("within" if tap else "**over**")))
+
+def table():
+    out = ["| figure | budget | measured (median) | spread | verdict |", "|---|---|---|---|---|"]
+    out += [f"| {a} | {b} | {c} | {d} | {e} |" for a, b, c, d, e in rows]
+    return "\n".join(out)
+
+def cpu_model():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return "unknown CPU"
+
+def mesa():
+    try:
+        r = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libgl1-mesa-dri"], capture_output=True, text=True)
+        return r.stdout.strip() or "unknown"
+    except OSError:
+        return "unknown"
+
+machine = (f"{os.cpu_count()} × {cpu_model()}, Linux {os.uname().release}, Mesa {mesa()} (llvmpipe, its default "
+           f"thread count), Xvfb; load average {load_start:.1f} at the start and {load_end:.1f} at the end of the run")
+
+if BRIEF:
+    print("Parkline performance (brief run: one short repetition each; a report, not a check)")
+    print(machine)
+    print()
+    print(table())
+    print()
+    print("| level | frame p50 | allocations per frame |")
+    print("|---:|---:|---:|")
+    for n in range(1, 26):
+        p = counter(f"BM_GameFrame/level:{n}", "frame_p50_ms")
+        a = counter(f"BM_GameFrame/level:{n}", "allocs_per_frame")
+        allocs = "" if not a else format(a["median"], ".1f")
+        print(f"| {n} | {fmt_ms(p, 3)} | {allocs} |")
+    if not OUT:
+        sys.exit(0)
+
+# ---- the full document
+def per_level():
+    out = ["| level | shown | frame p50 | frame p95 | allocations per frame | objects | instantiate | load to cars set |",
+           "|---:|---|---:|---:|---:|---:|---:|---:|"]
+    for n in range(1, 26):
+        name = f"BM_GameFrame/level:{n}"
+        p, q = counter(name, "frame_p50_ms"), counter(name, "frame_p95_ms")
+        a, o = counter(name, "allocs_per_frame"), counter(name, "objects")
+        inst = timed(f"BM_LevelInstantiate/level:{n}")
+        ld = timed(f"BM_LoadLevel/level:{n}")
+        lb = label(name) or str(n)
+        out.append(f"| {n} | {lb} | {fmt_ms(p, 3)} | {fmt_ms(q, 3)} | {'' if not a else format(a['median'], '.1f')} | "
+                   f"{'' if not o else int(o['median'])} | {fmt_ms(inst, 2)} | {fmt_ms(ld, 1)} |")
+    return "\n".join(out)
+
+drv = counter("BM_GameFrameDriving/level:25", "frame_p50_ms")
+drv95 = counter("BM_GameFrameDriving/level:25", "frame_p95_ms")
+drva = counter("BM_GameFrameDriving/level:25", "allocs_per_frame")
+sd, sp, sds = timed("BM_SetDistance"), timed("BM_SetPath"), timed("BM_SetDistanceSetPath")
+sfirst = timed("BM_StartupFirstFrame")
+r0 = counter("BM_RenderedGameFrame/level:25/samples:0", "frame_p50_ms", window)
+rcpu = timed("BM_RenderedGameFrame/level:25/samples:4", window, "cpu_time")
+scene4 = timed("BM_RenderFrame/samples:4", window)
+mn = summary([m for m in desk["main"] if m is not None]) if desk else None
+
+doc = f"""# Performance
+
+The budgets, what was measured against them, and how. `tools/bench.sh` measures and writes everything
+above the "Web build" section (which `web/test/figures.js` measures; the table quotes it); `tools/bench.sh
+--brief` prints the same table from one short run of each benchmark (CI's report).
+
+Machine: {machine}. The figures are medians; "spread" is the range of the medians over the repetitions
+or runs. The machine was shared with other work while this ran, which moves the times by tens of per cent
+from run to run.
+
+| figure | budget | measured (median) | spread | verdict |
+|---|---|---|---|---|
+""" + "\n".join(f"| {a} | {b} | {c} | {d} | {e} |" for a, b, c, d, e in rows) + f"""
+
+## Desktop and headless
+
+### How it was measured
+
+- **Game frame** (`bench/frame_bench.cpp`, `BM_GameFrame/level:N`): the real "Main" scene, level N
+  stored, played up to the moment its cars stand, then Play as the start menu's button does; then 1/60 s
+  frames with nothing rendered, each one timed (the per-frame median and 95th percentile of a run are its
+  counters). Level 25's queue waits outside the gate in these frames. `BM_GameFrameDriving/level:25`
+  orders a car back and forth through real taps, so cars drive, sensors meet and the path line shrinks.
+- **Rendered frame** (`bench/game_render_bench.cpp`): the same level in the 540 × 960 window with the
+  game's 4× multisampling, under Xvfb with Mesa's llvmpipe: window events, the world's frame with the 3D
+  scene drawn in its render step, the UI, `glFinish` and the swap. The wall time of a frame is the
+  figure: a software renderer spends it on the CPU, on as many threads as it has cores.
+- **Start-up**: the desktop binary started {3 if BRIEF else 10} times under Xvfb with level 25 stored;
+  with `PARKLINE_FRAME_STAMPS=1` the desktop loop prints the wall-clock time at which the first frame
+  (and the first frame of each scene loaded later) was swapped and finished, against the time taken just
+  before the process was started.
+- **Memory**: the kernel's peak resident set (`wait4`'s `ru_maxrss`) of those desktop runs
+  ({'60' if BRIEF else '240'} frames: the loading scene, then level 25's "Main"), and of a headless run
+  in which the autoplay plays level 25 through, queue included.
+- **Tap to visible response**: `tests/game/TapResponseTest.cpp` records, at the render and GUI steps
+  of every frame, what the real "Main" scene at level 25 draws, and asserts that the frame of the press on
+  a car draws its selection ring, and the frame of the press on a cell the spent move.
+
+### Per level (headless frame; level built from its template; "Main" loaded to its cars set)
+
+{per_level()}
+
+"instantiate" builds the level's object tree from its template in an empty world (with the creation
+hooks of everything in it); "load to cars set" is the CPU time of the frames from the request to load
+"Main" to the frame in which the level spawner's cars stand (a 0.08 s wait of game time included).
+
+### Other figures
+
+| figure | median | spread |
+|---|---:|---|
+| headless frame while a car drives, level 25 | {fmt_ms(drv, 3)} | {spread_ms(drv, 3, "repetitions")}{'' if not drv95 else f'; p95 {drv95["median"]:.3f} ms'}{'' if not drva else f'; {drva["median"]:.1f} allocations per frame'} |
+| `SetDistance`, largest board ({label("BM_SetDistance")}) | {fmt_ms(sd, 4)} | {spread_ms(sd, 4, "repetitions")} |
+| `SetPath` with its path line, same board | {fmt_ms(sp, 4)} | {spread_ms(sp, 4, "repetitions")} |
+| `SetDistance` + `SetPath`, as one order runs them | {fmt_ms(sds, 4)} | {spread_ms(sds, 4, "repetitions")} |
+| in process: every scene and template registered (level files read) and the first frame run | {fmt_ms(sfirst, 2)} | {spread_ms(sfirst, 2, "repetitions")} |
+| desktop: process start to the first frame of "Main" (the SDK stand-in reports ready 0.2 s in) | {fmt_ms(mn, 0)} | {spread_ms(mn, 0)} |
+| rendered frame, level 25, without multisampling | {fmt_ms(r0, 1)} | |
+| rendered frame, level 25: CPU time of all the process's threads | {fmt_ms(rcpu, 1)} | llvmpipe's threads included |
+| rendered frame of `bench/render_bench.cpp`'s small scene, 4× multisampling | {fmt_ms(scene4, 2)} | |
+| headless peak resident set, level 25 played through | {headless_rss / 1024:.1f} MB | autoplay exit code {headless_code} |
+
+### What the profiles showed, and what was done
+
+Profiled with `perf record --call-graph dwarf` on a Release build with frame pointers, headless level 25
+(and level 3 before the later levels existed), and with llvmpipe on one thread (`LP_NUM_THREADS=1`) for
+the rendered frame.
+
+**Headless frame (was 2.07 ms on level 25, 0.68 ms on level 3; budget 0.25 ms).** Every board cell casts a
+ray each frame (`Cell.GetMyGrid`), and every ray was tested against every collider, each of which worked
+out its world box by walking its parent chain (`Transform::localToWorldMatrix`, `rotation`,
+`lossyScale`, recomputed on every call, 6 to 7 levels deep): 60 % of the frame. After that,
+`dynamic_cast` (with the string compares libstdc++ makes for every failed type test) in
+`Camera::main` (a search of every behaviour, asked per label per frame), the UI walk and trigger
+delivery, the routine list's pruning (an erase and a rescan from the front per finished routine, with a
+dozen routines finishing every frame), and the weak-handle lookup (a call per `Ref` read). The changes,
+all in the engine, none in what the game does:
+
+- `engine/core/SceneObject.*`: a transform keeps its world matrix, rotation and scale once worked out;
+  any write of a local value (only when it changes bit for bit) or of a parent link forgets them for
+  the transform and everything below it (stopping where nothing was read since). `activeInHierarchy` is
+  kept until any active flag or parent link changes.
+- `engine/physics/Collider.*`, `Rigidbody.*`: a box collider keeps its world box while its transform's
+  world version, centre and size stand; `attachedRigidbody` is kept while no parent link changed and no
+  rigid body came or went.
+- `engine/physics/Physics.cpp`: a ray skips a box whose bounding sphere (widened well past rounding) it
+  cannot meet before the exact slab test, and tests the shape before the collider's flags.
+- `engine/core/Camera.*`: the cameras are listed in creation order; `main()` walks that list with the
+  same rule instead of searching every behaviour.
+- `engine/core/World.*`: pruning is skipped when no routine can be due, and routines that ran to their
+  end leave the list in one pass that keeps the others' order.
+- `engine/core/Object.*`: the handle table's lookup is inline.
+- `engine/core/SceneObject.h`, `engine/ui/*`, `engine/physics/Physics.cpp`: components carry the
+  engine's family bits (behaviour, canvas group, graphic, selectable, input field), set by their
+  constructors, so the UI walk and trigger delivery test a bit instead of casting.
+- `Scripts/Main/Grid.cpp`: `SetDistance` looks the table's cells up once a call instead of once a sweep
+  (it was 160 µs on a 6 × 8 board); the sweeps, their order and the marks are unchanged
+  (`tests/game/GridSweepTest.cpp` checks them against the plain sweep on random boards).
+
+Every world pose, box, active state and ray hit reads exactly as before (`tests/engine/KeptValuesTest.cpp`
+checks each kept value against a fresh computation, and random rays against the exact test alone); the
+poses of every object over 3 000 frames of driving on levels 3, 23 and 25, and the autoplay's state dump
+over levels 1 to 25, are bit for bit those of the engine before the change. Allocations per idle frame are
+the routines the game starts every physics step (`Car.CheckQueCarStack`, as the game's design has it) and
+their frames; the engine's own passes allocate nothing in steady play.
+
+**Rendered frame (budget 8 ms).** The frame's own CPU work (the world's frame and the renderer's ~400 draw
+calls) is about 4 ms of the main thread; the rest is llvmpipe rasterising: 95 % of the process's samples
+are in its JIT-compiled fragment and raster code. On one thread the frame costs about 45 ms with 4×
+multisampling and 23 ms without; the time falls with the pixel count (270 × 480: 9.6 ms, 135 × 240: 7.5
+ms, without multisampling), the opaque pass passes 0.68 M samples for 0.52 M pixels (little overdraw), and
+taking the alpha-test `discard` or the derivative-based flat normals out of the lit shader changes
+nothing measurable. The start menu's full-screen card adds a third while it is up (the figure is for the
+level in play). So the frame is bound by llvmpipe's fill of a 540 × 960 × 4-sample target and its
+per-draw set-up, not by the game's code; on a quiet 15-core machine it is about 10 ms with multisampling
+and 6.5 ms without. Left for a decision, since each changes more than a line: merge the board's static
+meshes (cells, sidewalks, ground: most of the ~240 opaque draws) into a few buffers per material, or
+render at 2× multisampling (a change of look).
+
+**Desktop start-up (budget 300 ms).** perf over a start to the first frame: libLLVM 41 % of the samples
+(llvmpipe compiling shaders), the kernel 19 % (mapping the libraries, page faults, llvmpipe's threads),
+the game's code 4 %. Timed step by step: a 20-line GLFW program that opens the same window (GL 3.3 core, 4×
+multisampling) under Xvfb and clears it takes 300 ms to its first frame, all of it in `glfwCreateWindow`
+making llvmpipe's context (150 ms without multisampling). After that the game's own start-up (scenes,
+templates, the 25 level files read and checked) takes about 2 ms, its first world frame about 20 ms (the
+font atlas is baked at its first use) and the first UI draw about 115 ms, which is llvmpipe compiling the
+fragment-shader variants of the first draws. So the figure is the software GL stack's: the window alone is
+at the budget. Nothing in the game's code is worth cutting for it; a GPU driver opens the context in a
+fraction of that.
+
+**Memory (budget 80 MB).** The same bare GLFW window peaks at 104 MB resident (72 MB without
+multisampling) before drawing anything. heaptrack over a run of level 25: a peak heap of 63 MB, of which
+Mesa's 43 MB (17 MB the window's multisampled colour and depth buffers, 11 MB its draw-time memory) and
+about 9 MB LLVM's; the game's own is about 10 MB: 4.4 MB of UI textures made by `Texture2D::Solid` for the
+screens' rounded panels (52 of them, one of 736 KB), 2.4 MB of font data and atlas, the scene and its
+meshes. The rest of the resident set is mapped code, libLLVM's above all. The headless game, which has no
+GL, plays all of level 25 in the resident set given under "Other figures". Left as a finding for the
+screens' builder: the rounded panels could share a few small nine-slice textures.
+
+**Web and tap.** Within their budgets. The one-frame lag of the move label's text after an order (the
+canvas controller's per-frame pass, which rewrites it, runs before the game controller's, which spends the
+move) is the scene's order as designed; the ring, the move count, the "TurnMinus" trigger and the path
+line all change in the frame of the tap.
+
+### How to repeat
+
+```sh
+tools/bench.sh              # Release build in build-perf/, the full runs, writes this file
+tools/bench.sh --brief      # one short run of each, prints the table (CI)
+xvfb-run -a -s "-screen 0 540x960x24 -noreset" build-perf/parkline_bench --benchmark_filter=Render
+build-perf/parkline_bench --benchmark_filter='BM_GameFrame/level:25$' --benchmark_repetitions=5
+PARKLINE_FRAME_STAMPS=1 xvfb-run -a build-perf/parkline --set Level=25 --frames 60   # stamps on stderr
+```
+
+`-noreset` keeps Xvfb up while the benchmarks close and reopen their window.
+
+"""
+if web_text:
+    doc += web_text
+else:
+    doc += "## Web build\n\n(measured by `web/test/figures.js`; see web/README.md)\n"
+out = OUT if os.path.isabs(OUT) else f"{ROOT}/{OUT}"
+with open(out, "w") as f:
+    f.write(doc)
+log(f"== wrote {out}")
+print(table())
+PY
