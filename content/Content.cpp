@@ -2,6 +2,8 @@
 
 #include "engine/physics/Physics.h"
 
+#include "content/Animators.h"
+#include "content/GameLayers.h"
 #include "content/LevelFile.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/ShowcaseScene.h"
@@ -14,6 +16,8 @@ namespace pl::content {
 void RegisterAll() {
     // Cars drive and meet in the physics steps.
     Physics::Install();
+    GameLayers::SetUp();
+    RegisterAnimators();
     RegisterStartupScene();
     RegisterBoardTemplates();
     RegisterCarTemplates();

@@ -12,6 +12,7 @@
 // [SECTION] panels      menu, pause, results with their leaderboards
 // [SECTION] world       the coin and hint labels, which are text meshes held on HUD points
 #include "content/scenes/MainScreens.h"
+#include "content/Animators.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,7 +251,7 @@ Template MarkerTemplate(const char* name, float diameter, bool withNumber) {
                         img->sprite = Disc(diameter);
                         img->color = kStageNone;
                         img->raycastTarget = false;
-                        o->AddComponent<Animator>("Stage");
+                        AddAnimator(o, "Stage");
                         auto* stage = o->AddComponent<Stage>();
                         stage->img = img;
                         stage->stateCols = {kStageNone, kStageSelected, kStageDone};
@@ -272,7 +273,7 @@ void PauseGlyph(Transform* button) {
 // The pointing hand. The object is a point (the fingertip); the picture hangs below it.
 SceneObject* BuildHand(CanvasController& cc, Transform* hud) {
     SceneObject* hand = Box("HandImage", hud, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto* anim = hand->AddComponent<Animator>("TutorialHand");
+    auto* anim = AddAnimator(hand, "TutorialHand");
     anim->SetBool("isClick", true);  // taps until the tutorial moves it on
     hand->AddComponent<TutorialHandController>();
     const Vector2 size = kHandTex * 1.25f;
@@ -315,7 +316,7 @@ HudPoints BuildHud(CanvasController& cc, Transform* canvas) {
 
     // Moves left: a card whose animator punches on every spent move.
     Image* moves = Shape("MoveCounter", h, {0.5f, 1}, {0, -220}, {300, 170}, kChip, 44);
-    moves->gameObject()->AddComponent<Animator>("MoveCounter");
+    AddAnimator(moves->gameObject(), "MoveCounter");
     Label("Caption", moves->transform(), {0.5f, 1}, {0, -12}, {300, 50}, "MOVES", 36, Color(0.45f, 0.5f, 0.62f, 1));
     cc.turnTxt = Label("Moves", moves->transform(), {0.5f, 0}, {0, 14}, {300, 110}, "0", 92, kInk);
 

@@ -10,7 +10,9 @@
 //   gate   Animator "Gate" (trigger "Open") swinging its arm.
 //   line   dotted LineRenderer; its first child is the arrow head.
 #include "content/templates/BoardTemplates.h"
+#include "content/Animators.h"
 #include "content/templates/TemplateKit.h"
+#include "content/GameLayers.h"
 
 #include <memory>
 
@@ -110,9 +112,10 @@ ParticleSystem* Burst(SceneObject* o, int count, float speed, float size, bool l
 // the templates
 
 SceneObject* BuildCell() {
+    GameLayers::SetUp();
     SceneObject* root = SceneObject::Create("Cell");
     root->tag = "CellRoad";
-    root->layer = Layers::Cell;
+    root->layer = GameLayers::Cell;
     root->transform()->SetLocalScale(Vector3(kCellScale));
     root->AddComponent<BoxCollider>(Vector3(0, 0, 0), Vector3(3.3f, 1.5f, 3.3f), true);
     Cell* cell = root->AddComponent<Cell>();
@@ -165,7 +168,7 @@ SceneObject* BuildSpace() {
     sprite->SetMaterial(Mat({1, 1, 1, 1}, "Sprites/Default"));
 
     SceneObject* highlight = Piece("Highlight", root->transform(), L().glow, L().glowMat, {0, -0.1f, -0.5f});
-    highlight->AddComponent<Animator>("TutorialHand");  // a gentle pulse while shown
+    AddAnimator(highlight, "TutorialHand");  // a gentle pulse while shown
     Burst(highlight, 0, 1.2f, 0.25f, true)->startColor = {1, 1, 0.7f, 0.8f};
     highlight->SetActive(false);
 
@@ -196,7 +199,7 @@ SceneObject* BuildGate() {
     SceneObject* arm = SceneObject::Create("Arm", root->transform());
     arm->transform()->SetLocalPosition({0, 1.4f, 0});
     Piece("Bar", arm->transform(), L().bar, L().red, {2.45f, 0, 0});
-    auto* anim = root->AddComponent<Animator>("Gate");
+    auto* anim = AddAnimator(root, "Gate");
     anim->target = "Arm";
     return root;
 }
@@ -219,7 +222,7 @@ SceneObject* BuildPathLine() {
 void GroundStrip(Transform* parent, const char* name, const Vector3& center, const Vector3& size) {
     SceneObject* o = SceneObject::Create(name, parent);
     o->tag = "Ground";
-    o->layer = Layers::Ground;
+    o->layer = GameLayers::Ground;
     o->transform()->SetLocalPosition(center);
     // The collider stands across the cells' height, so rays from cell centres meet it.
     o->AddComponent<BoxCollider>(Vector3(0, 0, 0), Vector3(size.x, 2.0f, size.z), false);
@@ -252,6 +255,7 @@ void BuildSurroundings(SceneObject* root, const LevelData& level, Grid* grid, Le
     const float s = kCellSize;
     const float w = float(level.columns) * s, d = float(level.rows) * s;
     constexpr float g = 4.0f;  // sidewalk width
+    GameLayers::SetUp();
 
     SceneObject* ground = SceneObject::Create("Ground", root->transform());
     SceneObject* lawn = SceneObject::Create("Lawn", ground->transform());

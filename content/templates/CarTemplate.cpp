@@ -20,7 +20,9 @@
 // car starts 0.3 above its origin (the ground), so the cells' probes along the ground pass
 // beneath parked and standing cars.
 #include "content/templates/CarTemplate.h"
+#include "content/Animators.h"
 #include "content/templates/TemplateKit.h"
+#include "content/GameLayers.h"
 
 #include <memory>
 
@@ -114,22 +116,14 @@ ParticleSystem* Effect(const char* name, Transform* parent, const Vector3& local
 void Sensor(Transform* parent, const char* tag, const Vector3& center, const Vector3& size) {
     SceneObject* o = SceneObject::Create(tag, parent);
     o->tag = tag;
-    o->layer = Layers::Sensor;
+    o->layer = GameLayers::Sensor;
     o->AddComponent<BoxCollider>(center, size, true);
 }
 
 }  // namespace
 
-void SetUpCarLayers() {
-    // Sensors see car bodies and nothing else; tap targets meet only the cells.
-    for (int l = 0; l < Layers::Count; ++l)
-        if (l != Layers::IgnoreRaycast) Physics::IgnoreLayerCollision(Layers::Sensor, l);
-    Physics::IgnoreLayerCollision(Layers::Car, Layers::Default);
-    Physics::IgnoreLayerCollision(Layers::Car, Layers::IgnoreRaycast);
-}
-
 SceneObject* BuildCar() {
-    SetUpCarLayers();
+    GameLayers::SetUp();
     const Look& look = L();
 
     SceneObject* root = SceneObject::Create("Car");
@@ -144,14 +138,14 @@ SceneObject* BuildCar() {
     // 0: the tap target, with the car's shadow as its first child (shown at its first frame).
     SceneObject* tap = SceneObject::Create("CarChild", root->transform());
     tap->tag = "CarChild";
-    tap->layer = Layers::Car;
+    tap->layer = GameLayers::Car;
     tap->AddComponent<CarChild>();
     tap->AddComponent<BoxCollider>(kTapCenter, kTapSize, false);
     Piece("Shadow", tap->transform(), look.shadow, look.shadowMat, {0.15f, 0.03f, -0.15f})->SetActive(false);
 
     // 1: the model.
     SceneObject* model = SceneObject::Create("Model", root->transform());
-    model->layer = Layers::Car;
+    model->layer = GameLayers::Car;
     model->AddComponent<BoxCollider>(kModelBoxCenter, kModelBoxSize, false);
     SceneObject* body = Piece("Body", model->transform(), look.body, look.bodyMat, {0, 0.8f, 0});
     SceneObject* parked = Piece("ParkedBody", model->transform(), look.body, look.bodyMat, {0, 0.75f, 0});
@@ -211,7 +205,7 @@ SceneObject* BuildCar() {
     SceneObject* driverGo = SceneObject::Create("Driver", root->transform());
     driverGo->transform()->SetLocalPosition({-0.45f, 0.5f, -0.1f});
     Driver* driver = driverGo->AddComponent<Driver>();
-    driverGo->AddComponent<Animator>("Driver");
+    AddAnimator(driverGo, "Driver");
     Piece("Head", driverGo->transform(), look.head, look.skin, {0, 1.05f, 0});
     SceneObject* torso = SceneObject::Create("Torso", driverGo->transform());
     torso->transform()->SetLocalPosition({0, 0.45f, 0});
@@ -227,7 +221,7 @@ SceneObject* BuildCar() {
     // 8: the success burst (put above the car when it parks).
     car->successPs = Effect("Success", root->transform(), {0, 5.5f, 0}, {1, 0.9f, 0.3f, 1}, 30, 5, 0.5f);
 
-    auto* anim = root->AddComponent<Animator>("Car");
+    auto* anim = AddAnimator(root, "Car");
     anim->target = "Model";
     anim->SetEnabled(false);  // the car's EnableAnim switches it on after a random moment
 
@@ -252,7 +246,7 @@ SceneObject* BuildCoin() {
 }
 
 void RegisterCarTemplates() {
-    SetUpCarLayers();
+    GameLayers::SetUp();
     World& w = World::Get();
     w.RegisterTemplate(kCarTemplate, BuildCar);
     w.RegisterTemplate(kCoinTemplate, BuildCoin);

@@ -11,10 +11,6 @@ inline constexpr const char* kCoinTemplate = "Main/Coin";
 // Registers "Main/Car" (content/LevelFile.h's kCarTemplate) and "Main/Coin".
 void RegisterCarTemplates();
 
-// The collision matrix the cars rely on (see CarTemplate.cpp). Idempotent; every car build
-// applies it too, so a world whose physics was reset still gets it.
-void SetUpCarLayers();
-
 SceneObject* BuildCar();
 SceneObject* BuildCoin();
 
