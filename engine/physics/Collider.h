@@ -2,7 +2,7 @@
 //
 // A collider is a component with an enabled flag of its own (components have none). It belongs
 // to the nearest rigid body at or above its object; colliders under one rigid body never form a
-// trigger pair with each other, which is how a car's sensors stay blind to its own body.
+// trigger pair with each other, so an object's own sensors stay blind to its own body.
 // Colliders register with the physics when created, in creation order, which is the order in
 // which trigger events and equal-distance ray hits are settled.
 #pragma once

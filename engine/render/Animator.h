@@ -9,7 +9,7 @@
 //      state (if any) when it ends;
 //   3. applies the clip's pose to its target transform.
 // Clips are additive: they move, turn and scale the target relative to wherever the game puts
-// it, so an animated car still drives and a bobbing label still follows its car. Disabling
+// it, so an animated object still moves and a bobbing label still follows its owner. Disabling
 // the animator takes its pose change back off. Parameters and states work headless and while
 // the animator is disabled; only the pose waits for it to be enabled.
 //
