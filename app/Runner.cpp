@@ -294,6 +294,40 @@ std::string StateJson(const std::deque<std::string>& logLines) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// [SECTION] board points
+
+namespace {
+
+Vector3 TapTarget(const Car& car) {
+    if (const SceneObject* c = car.child.Get()) return c->transform()->position();
+    for (const Transform* t : car.transform()->children())
+        if (t->gameObject()->CompareTag("CarChild")) return t->position();
+    return car.transform()->position();
+}
+
+std::optional<Vector2> ScreenPoint(const std::optional<Vector3>& world) {
+    const Camera* cam = Camera::main();
+    if (!cam || !world) return std::nullopt;
+    const Vector3 s = cam->WorldToScreenPoint(*world);
+    return Vector2(s.x, s.y);
+}
+
+}  // namespace
+
+std::optional<Vector2> CarScreenPoint(int index) {
+    const LevelSpawner* ls = World::Get().FindObjectOfType<LevelSpawner>();
+    const Car* car = ls && index >= 0 && size_t(index) < ls->cars.size() ? ls->cars[size_t(index)].Get() : nullptr;
+    return ScreenPoint(car ? std::optional<Vector3>(TapTarget(*car)) : std::nullopt);
+}
+
+std::optional<Vector2> CellScreenPoint(int x, int z) {
+    if (const LevelSpawner* ls = World::Get().FindObjectOfType<LevelSpawner>())
+        for (const Ref<Cell>& c : ls->totalCells)
+            if (c && c->x == x && c->z == z) return ScreenPoint(c->transform()->position());
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
 // [SECTION] the run
 
 namespace {
@@ -522,39 +556,23 @@ private:
     // has no such car or cell.
     std::optional<Vector2> Point() {
         if (cur_.kind == CommandKind::TapScreen || cur_.kind == CommandKind::Press) return Vector2(cur_.px, cur_.py);
-        const Camera* cam = Camera::main();
-        if (!cam) {
+        if (!Camera::main()) {
             Fail(1, Where() + "the scene has no main camera");
             return std::nullopt;
         }
-        const LevelSpawner* ls = Spawner();
         if (cur_.kind == CommandKind::TapCar) {
-            const size_t n = ls ? ls->cars.size() : 0;
-            const Car* car = size_t(cur_.index) < n ? ls->cars[size_t(cur_.index)].Get() : nullptr;
-            if (!car) {
-                Fail(2, Where() + "the level has no car " + std::to_string(cur_.index) + " (it has " + std::to_string(n) +
-                            ")");
-                return std::nullopt;
+            const std::optional<Vector2> p = CarScreenPoint(cur_.index);
+            if (!p) {
+                const LevelSpawner* ls = Spawner();
+                Fail(2, Where() + "the level has no car " + std::to_string(cur_.index) + " (it has " +
+                            std::to_string(ls ? ls->cars.size() : 0) + ")");
             }
-            const Vector3 s = cam->WorldToScreenPoint(TapTarget(*car));
-            return Vector2(s.x, s.y);
+            return p;
         }
-        if (ls)
-            for (const Ref<Cell>& c : ls->totalCells)
-                if (c && c->x == cur_.index && c->z == cur_.row) {
-                    const Vector3 s = cam->WorldToScreenPoint(c->transform()->position());
-                    return Vector2(s.x, s.y);
-                }
-        Fail(2, Where() + "the board has no cell " + std::to_string(cur_.index) + " " + std::to_string(cur_.row));
-        return std::nullopt;
-    }
-
-    // A car is tapped on its tap target: its first child tagged "CarChild".
-    static Vector3 TapTarget(const Car& car) {
-        if (const SceneObject* c = car.child.Get()) return c->transform()->position();
-        for (const Transform* t : car.transform()->children())
-            if (t->gameObject()->CompareTag("CarChild")) return t->position();
-        return car.transform()->position();
+        const std::optional<Vector2> p = CellScreenPoint(cur_.index, cur_.row);
+        if (!p)
+            Fail(2, Where() + "the board has no cell " + std::to_string(cur_.index) + " " + std::to_string(cur_.row));
+        return p;
     }
 
     std::string Where() const { return "script line " + std::to_string(cur_.line) + ": "; }

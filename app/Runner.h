@@ -6,6 +6,7 @@
 // [SECTION] --set          KEY=VALUE written under a data key, typed by the key
 // [SECTION] --script       one command per line, parsed by a pure function
 // [SECTION] state dump     the game state as one JSON object
+// [SECTION] board points   where a tap on a car or a board cell lands on screen
 // [SECTION] the run        frames through the headless loop (1/60 s) or the window, commands in
 //                          between
 //
@@ -82,6 +83,20 @@ ScriptParse ParseScript(std::string_view text);
 // The game state as one JSON object (no newline): level, state, turnCount, coin, score,
 // selected, cars, spaces, prefs, log (the lines given, oldest first).
 std::string StateJson(const std::deque<std::string>& logLines);
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] board points
+//
+// The runner's tap-car and tap-cell and the browser page's test hook tap at these points, so a
+// script and a browser test press the same pixel. Screen pixels from the bottom left, through
+// the main camera; empty when there is no main camera or the level has no such car or cell.
+
+// Car `index` of LevelSpawner.cars, at its tap target: its child, else its first child tagged
+// "CarChild", else the car itself.
+std::optional<Vector2> CarScreenPoint(int index);
+
+// The board cell in column x, row z.
+std::optional<Vector2> CellScreenPoint(int x, int z);
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] the run

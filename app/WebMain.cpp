@@ -27,14 +27,11 @@
 
 #include <emscripten.h>
 
-#include "Scripts/Main/Car.h"
-#include "Scripts/Main/Cell.h"
 #include "Scripts/Main/GameController.h"
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/UI/CanvasController.h"
 #include "app/Runner.h"
 #include "content/Content.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -126,27 +123,6 @@ std::string PanelsJson(unsigned bits) {
     return out + "}";
 }
 
-// A car is tapped on its first child tagged "CarChild", as the headless runner taps it.
-Vector3 TapTarget(const Car& car) {
-    if (const SceneObject* c = car.child.Get()) return c->transform()->position();
-    for (const Transform* t : car.transform()->children())
-        if (t->gameObject()->CompareTag("CarChild")) return t->position();
-    return car.transform()->position();
-}
-
-std::optional<Vector3> WorldPoint(int kind, int a, int b) {
-    const LevelSpawner* ls = World::Get().FindObjectOfType<LevelSpawner>();
-    if (!ls) return std::nullopt;
-    if (kind == 0) {
-        const Car* car = a >= 0 && size_t(a) < ls->cars.size() ? ls->cars[size_t(a)].Get() : nullptr;
-        if (car) return TapTarget(*car);
-        return std::nullopt;
-    }
-    for (const Ref<Cell>& c : ls->totalCells)
-        if (c && c->x == a && c->z == b) return c->transform()->position();
-    return std::nullopt;
-}
-
 // After every frame: the ready mark once, and a history entry when level, state or panels
 // changed (a steady frame builds no text).
 class FrameWatch {
@@ -213,14 +189,12 @@ EMSCRIPTEN_KEEPALIVE const char* parkline_test_panels() {
 }
 
 // kind 0: car `a`; kind 1: cell (a, b). Writes the screen point (drawing-buffer pixels from the
-// bottom left) to out[0], out[1]; 0 when there is no such point.
+// bottom left, where the headless runner taps) to out[0], out[1]; 0 when there is no such point.
 EMSCRIPTEN_KEEPALIVE int parkline_test_point(int kind, int a, int b, float* out) {
-    const pl::Camera* cam = pl::Camera::main();
-    const std::optional<pl::Vector3> w = pl::app::WorldPoint(kind, a, b);
-    if (!cam || !w) return 0;
-    const pl::Vector3 s = cam->WorldToScreenPoint(*w);
-    out[0] = s.x;
-    out[1] = s.y;
+    const std::optional<pl::Vector2> s = kind == 0 ? pl::app::CarScreenPoint(a) : pl::app::CellScreenPoint(a, b);
+    if (!s) return 0;
+    out[0] = s->x;
+    out[1] = s->y;
     return 1;
 }
 

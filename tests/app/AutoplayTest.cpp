@@ -3,9 +3,6 @@
 // the autoplay reports, and seeded random repeats (levels 26 and on) give a completion figure.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,46 +15,19 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Cli.h"
+#include "tests/support/RunBinary.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using pl::test::BinaryRun;
+using pl::test::RunBinary;
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-struct Output {
-    int code = -1;
-    std::vector<std::string> out;  // stdout lines
-};
-
-Output Parkline(const std::vector<std::string>& args) {
-    std::string cmd = Quote(PARKLINE_BINARY);
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " 2>/dev/null";
-    Output r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string all;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) all.append(buf, n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(all);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) r.out.push_back(line);
-    return r;
 }
 
 // "level N: completed in M moves (budget B, minimum K)" or "level N: FAILED (why)".
@@ -68,11 +38,11 @@ struct LevelLine {
     std::string why;
 };
 
-std::vector<LevelLine> LevelLines(const Output& r) {
+std::vector<LevelLine> LevelLines(const BinaryRun& r) {
     static const std::regex done(R"(^level (\d+): completed in (\d+) moves \(budget (\d+), minimum (\d+)\)$)");
     static const std::regex failed(R"(^level (\d+): FAILED \((.*)\)$)");
     std::vector<LevelLine> out;
-    for (const std::string& line : r.out) {
+    for (const std::string& line : r.lines) {
         std::smatch m;
         LevelLine l;
         if (std::regex_match(line, m, done)) {
@@ -109,26 +79,17 @@ std::map<int, std::vector<std::string>> TableRows(const std::string& table) {
     return rows;
 }
 
-class AutoplayTest : public ::testing::Test {
-protected:
-    fs::path dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/parkline-autoplay-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-};
+class AutoplayTest : public pl::test::BinaryTest {};
 
 TEST_F(AutoplayTest, EveryAuthoredLevelIsWonWithinItsBudget) {
     const fs::path store = dir / "prefs.json", table = dir / "levels-table.md";
-    const Output r = Parkline({"--headless", "--autoplay", "--levels", "1-25", "--prefs", store.string(), "--report-md",
-                            table.string()});
+    const BinaryRun r = RunBinary({"--headless", "--autoplay", "--levels", "1-25", "--prefs", store.string(),
+                                   "--report-md", table.string()});
     std::string all;
-    for (const std::string& l : r.out) all += l + "\n";
+    for (const std::string& l : r.lines) all += l + "\n";
     EXPECT_EQ(r.code, 0) << all;
-    ASSERT_FALSE(r.out.empty());
-    EXPECT_EQ(r.out.back(), "autoplay: 25/25 levels completed");
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines.back(), "autoplay: 25/25 levels completed");
 
     const std::vector<LevelLine> lines = LevelLines(r);
     ASSERT_EQ(lines.size(), 25u) << all;
@@ -181,13 +142,14 @@ TEST_F(AutoplayTest, SeededRandomRepeatsReportHowManyAreWon) {
         // Level 25 first, so that the game draws level 26; after a loss the run goes on from
         // the lost level for the attempts still to play.
         const int to = from == 25 ? 25 + kRepeats : from + (kRepeats - attempts) - 1;
-        const Output r = Parkline({"--headless", "--autoplay", "--levels", std::to_string(from) + "-" + std::to_string(to),
-                                "--seed", std::to_string(seed), "--prefs", store.string()});
+        const BinaryRun r = RunBinary({"--headless", "--autoplay", "--levels",
+                                       std::to_string(from) + "-" + std::to_string(to), "--seed", std::to_string(seed),
+                                       "--prefs", store.string()});
         ASSERT_TRUE(r.code == 0 || r.code == 1) << "exit code " << r.code;
-        ASSERT_FALSE(r.out.empty());
-        EXPECT_EQ(r.out.back().rfind("autoplay: ", 0), 0u) << r.out.back();
+        ASSERT_FALSE(r.lines.empty());
+        EXPECT_EQ(r.lines.back().rfind("autoplay: ", 0), 0u) << r.lines.back();
         const std::vector<LevelLine> lines = LevelLines(r);
-        ASSERT_FALSE(lines.empty()) << r.out.back();
+        ASSERT_FALSE(lines.empty()) << r.lines.back();
         for (const LevelLine& l : lines) {
             if (l.level < 26) {
                 ASSERT_TRUE(l.completed) << "level " << l.level << ": " << l.why;

@@ -2,10 +2,6 @@
 // away from the player's own store, and that it fails when the game logs an error.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,11 +10,13 @@
 
 #include "app/Cli.h"
 #include "engine/prefs/PrefsJson.h"
+#include "tests/support/RunBinary.h"
 
 namespace pl::app {
 namespace {
 
 namespace fs = std::filesystem;
+using test::BinaryRun;
 
 TEST(MonkeyCommandLine, OptionsAndTheirErrors) {
     const ParseResult ok = Parse({"--headless", "--monkey", "200000", "--seed", "18446744073709551615", "--levels", "3-30"});
@@ -57,44 +55,19 @@ TEST(MonkeyCommandLine, OptionsAndTheirErrors) {
     }
 }
 
-class MonkeyRunTest : public ::testing::Test {
+class MonkeyRunTest : public test::BinaryTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "parkline-monkey-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    struct Result {
-        int code = -1;
-        std::string out, err;
-    };
-
     // The game binary with these arguments, its own home and data folder under `dir`.
-    Result Run(const std::string& args) const {
+    BinaryRun Run(const std::vector<std::string>& args) const {
         const std::string home = (dir / "home").string();
-        const std::string cmd = "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' '" PARKLINE_BINARY "' " + args +
-                                " 2>'" + (dir / "err.txt").string() + "'";
-        Result r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-        const int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream e(dir / "err.txt");
-        r.err.assign(std::istreambuf_iterator<char>(e), {});
-        return r;
+        return test::RunBinary(args, {.env = {{"HOME", home}, {"XDG_DATA_HOME", home + "/data"}}});
     }
-
-    fs::path dir;
 };
 
 TEST_F(MonkeyRunTest, ASeedReplaysTheSameRunAndTheStoreIsLeftAlone) {
-    const Result a = Run("--headless --monkey 400 --seed 7 --levels 1-2");
-    const Result b = Run("--headless --monkey 400 --seed 7 --levels 1-2");
-    const Result c = Run("--headless --monkey 400 --seed 8 --levels 1-2");
+    const BinaryRun a = Run({"--headless", "--monkey", "400", "--seed", "7", "--levels", "1-2"});
+    const BinaryRun b = Run({"--headless", "--monkey", "400", "--seed", "7", "--levels", "1-2"});
+    const BinaryRun c = Run({"--headless", "--monkey", "400", "--seed", "8", "--levels", "1-2"});
     EXPECT_EQ(a.code, 0) << a.err;
     EXPECT_NE(a.out.find("monkey: 400 taps"), std::string::npos) << a.out;
     EXPECT_NE(a.out.find("no crash, error or stuck level"), std::string::npos) << a.out;
@@ -106,7 +79,8 @@ TEST_F(MonkeyRunTest, ASeedReplaysTheSameRunAndTheStoreIsLeftAlone) {
 
 TEST_F(MonkeyRunTest, WithAStoreFileItEndsHoldingTheGamesProgress) {
     const fs::path store = dir / "store.json";
-    const Result r = Run("--headless --monkey 300 --seed 4 --levels 1-2 --prefs '" + store.string() + "'");
+    const BinaryRun r =
+        Run({"--headless", "--monkey", "300", "--seed", "4", "--levels", "1-2", "--prefs", store.string()});
     EXPECT_EQ(r.code, 0) << r.err;
     std::ifstream in(store, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -120,7 +94,8 @@ TEST_F(MonkeyRunTest, WithAStoreFileItEndsHoldingTheGamesProgress) {
 TEST_F(MonkeyRunTest, AnErrorLineFailsTheRun) {
     // A store that cannot be written: the first save logs an error, which ends the run.
     fs::create_directories(dir / "a-folder");
-    const Result r = Run("--headless --monkey 50 --levels 1-1 --prefs '" + (dir / "a-folder").string() + "'");
+    const BinaryRun r =
+        Run({"--headless", "--monkey", "50", "--levels", "1-1", "--prefs", (dir / "a-folder").string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("monkey failed at tap"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("a log line of kind error"), std::string::npos) << r.err;

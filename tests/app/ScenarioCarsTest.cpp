@@ -3,36 +3,22 @@
 // each level (cars, their numbers, the spaces), so the scripts follow the level files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/RunBinary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-struct Result {
-    int code = -1;
-    std::vector<Json> dumps;  // every stdout line that is a state dump, in order
-    std::string err;
-    const Json& Last() const { return dumps.back(); }
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using pl::test::BinaryRun;
+using pl::test::RunBinary;
 
 bool HasLine(const Json& dump, const std::string& line) {
     for (const Json& l : dump["log"])
@@ -50,45 +36,19 @@ Json SpaceOf(const Json& dump, int lotId) {
     return Json::array({0, 0});
 }
 
-class ScenarioCarsTest : public ::testing::Test {
+class ScenarioCarsTest : public pl::test::BinaryTest {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/parkline-cars-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string Store(const std::string& name = "prefs.json") const { return (dir / name).string(); }
 
-    Result Run(const std::string& script, std::vector<std::string> args) const {
-        const fs::path s = dir / "script.txt";
-        std::ofstream(s) << script;
-        std::string cmd = Quote(PARKLINE_BINARY) + " --headless --script " + Quote(s.string());
-        for (const std::string& a : args) cmd += " " + Quote(a);
-        const fs::path errPath = dir / "stderr.txt";
-        cmd += " 2>" + Quote(errPath.string());
-        Result r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::string all;
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) all.append(buf, n);
-        const int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(all);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line[0] == '{') r.dumps.push_back(Json::parse(line));
-        std::ifstream e(errPath);
-        r.err.assign(std::istreambuf_iterator<char>(e), {});
-        return r;
+    // The game headless on this script, with the arguments given.
+    BinaryRun Run(const std::string& script, std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--headless", "--script", Script(script).string()});
+        return RunBinary(args);
     }
 
     // The board of a shipped level as its first frames after the set-up show it.
     Json Layout(int level) const {
-        const Result r = Run("dump\n", {"--prefs", Store("layout.json"), "--set", "Level=" + std::to_string(level)});
+        const BinaryRun r = Run("dump\n", {"--prefs", Store("layout.json"), "--set", "Level=" + std::to_string(level)});
         EXPECT_EQ(r.code, 0) << r.err;
         fs::remove(Store("layout.json"));
         return r.dumps.empty() ? Json() : r.dumps.front();
@@ -114,7 +74,7 @@ TEST_F(ScenarioCarsTest, TheTutorialCarOfLevelOneParksInItsSpaceAndEarnsACoin) {
     const Json layout = Layout(1);
     const size_t last = layout["cars"].size() - 1;  // the car the tutorial hand points at
     const int lot = layout["cars"][last]["lotId"];
-    const Result r = Run(Park(layout, last), {"--prefs", Store("EMPTY"), "--dump-state"});
+    const BinaryRun r = Run(Park(layout, last), {"--prefs", Store("EMPTY"), "--dump-state"});
     ASSERT_EQ(r.code, 0) << r.err;
     const Json& j = r.Last();
     const Json& car = j["cars"][last];
@@ -138,7 +98,7 @@ TEST_F(ScenarioCarsTest, ASpaceWithAnotherNumberCostsNothingAndKeepsTheCarSelect
     const size_t last = layout["cars"].size() - 1;
     const std::string script = "tap-car " + std::to_string(last) + "\n" + Tap(SpaceOf(layout, layout["cars"][0]["lotId"])) +
                                "frames 30\n";
-    const Result r = Run(script, {"--prefs", Store(), "--dump-state"});
+    const BinaryRun r = Run(script, {"--prefs", Store(), "--dump-state"});
     ASSERT_EQ(r.code, 0) << r.err;
     const Json& j = r.Last();
     EXPECT_EQ(j["turnCount"], layout["turnCount"]);
@@ -184,7 +144,7 @@ TEST_F(ScenarioCarsTest, ARoadCellShutInByCarsCostsAMoveAndTheBumpStopsTheCar) {
     ASSERT_LT(mover, layout["cars"].size());
     const std::string script = "tap-car " + std::to_string(mover) + "\ntap-cell " + std::to_string(tx) + " " +
                                std::to_string(tz) + "\ndump\nuntil-idle\nframes 30\n";
-    const Result r = Run(script, {"--prefs", Store(), "--set", "Level=3", "--dump-state"});
+    const BinaryRun r = Run(script, {"--prefs", Store(), "--set", "Level=3", "--dump-state"});
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 2u);
     const Json& ordered = r.dumps[0];
@@ -205,7 +165,7 @@ TEST_F(ScenarioCarsTest, TheLastCarOfLevelOneCompletesItAndTheNextLevelLoads) {
     std::string script;
     for (size_t i : Order(1, layout)) script += Park(layout, i);
     script += "dump\nnext-level\n";
-    const Result r = Run(script, {"--prefs", Store(), "--dump-state"});
+    const BinaryRun r = Run(script, {"--prefs", Store(), "--dump-state"});
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_EQ(r.dumps[0]["state"], "LevelCompleted");
@@ -231,7 +191,7 @@ TEST_F(ScenarioCarsTest, LevelThreeLetsItsQueueInOneCarPerFrameAndEndsOnceTheQue
     for (int f = 0; f < 240; ++f) script += "frames 1\ndump\n";
     script += "until-idle\ndump\n";
     for (size_t k = boardCars; k < order.size(); ++k) script += Park(layout, order[k]);
-    const Result r = Run(script, {"--prefs", Store(), "--set", "Level=3", "--dump-state"});
+    const BinaryRun r = Run(script, {"--prefs", Store(), "--set", "Level=3", "--dump-state"});
     ASSERT_EQ(r.code, 0) << r.err;
 
     // Per frame: the number of queue cars driving in grows one by one.
@@ -271,7 +231,7 @@ TEST_F(ScenarioCarsTest, MovesUsedUpWithNoCarMovingLoseTheLevelAndItIsPlayedAgai
     for (int m = 0; m < budget; ++m) script += "tap-car 0\n" + Tap(m % 2 ? a : b) + "until-idle\n";
     // The game-over panel waits for its "Try again" button (at 270, 467 on a 540 x 960 screen).
     script += "frames 2\ndump\nwait 1.2\ntap-screen 270 467\nnext-level\n";
-    const Result r = Run(script, {"--prefs", Store(), "--dump-state"});
+    const BinaryRun r = Run(script, {"--prefs", Store(), "--dump-state"});
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_EQ(r.dumps[0]["state"], "GameOver");
@@ -295,7 +255,7 @@ TEST_F(ScenarioCarsTest, PlayingTheThreeStarterLevelsLeavesLevelFourInTheStore) 
         script += "dump\nnext-level\n";
         coins += int(layout["cars"].size());
     }
-    const Result r = Run(script, {"--prefs", Store("EMPTY"), "--dump-state"});
+    const BinaryRun r = Run(script, {"--prefs", Store("EMPTY"), "--dump-state"});
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 4u);
     for (int level = 1; level <= 3; ++level) {

@@ -2,15 +2,12 @@
 // scripted game played in the window under a virtual display, photographed along the way.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,11 +24,14 @@
 #pragma GCC diagnostic pop
 
 #include "app/Runner.h"
+#include "tests/support/RunBinary.h"
 
 namespace pl::app {
 namespace {
 
 namespace fs = std::filesystem;
+using test::BinaryRun;
+using test::RunBinary;
 
 TEST(ScreensRunnerParseTest, AScreenshotLineNamesItsFile) {
     const ScriptParse p = ParseScript("frames 2\nscreenshot shots/menu.png  # the start menu\n");
@@ -45,67 +45,17 @@ TEST(ScreensRunnerParseTest, AScreenshotLineNamesItsFile) {
     EXPECT_EQ(ParseScript("screenshot a b\n").error, "line 1: 'screenshot FILE' takes 1 value, got 2");
 }
 
-struct Result {
-    int code = -1;
-    std::vector<std::string> out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class ScreensRunnerTest : public ::testing::Test {
-protected:
-    fs::path dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/parkline-screens-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path Script(const std::string& text) const {
-        const fs::path p = dir / "script.txt";
-        std::ofstream(p) << text;
-        return p;
-    }
-
-    // Runs the binary (behind `prefix`, e.g. xvfb-run) with the arguments.
-    Result Run(const std::string& prefix, const std::vector<std::string>& args) const {
-        std::string cmd = prefix + Quote(PARKLINE_BINARY);
-        for (const std::string& a : args) cmd += " " + Quote(a);
-        const fs::path errPath = dir / "stderr.txt";
-        cmd += " 2>" + Quote(errPath.string());
-        Result r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::string all;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) all.append(buf, n);
-        const int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(all);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line[0] == '{') r.out.push_back(line);
-        std::ifstream e(errPath);
-        r.err.assign(std::istreambuf_iterator<char>(e), {});
-        return r;
-    }
-};
+class ScreensRunnerTest : public test::BinaryTest {};
 
 TEST_F(ScreensRunnerTest, HeadlessRunsPassAScreenshotOverWithANote) {
     const fs::path shot = dir / "menu.png";
-    const Result r = Run("", {"--headless", "--prefs", (dir / "p.json").string(), "--script",
-                              Script("screenshot " + shot.string() + "\ndump\n").string()});
+    const BinaryRun r = RunBinary({"--headless", "--prefs", (dir / "p.json").string(), "--script",
+                                   Script("screenshot " + shot.string() + "\ndump\n").string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("script line 1: no window, screenshot " + shot.string() + " skipped"), std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(shot));
-    EXPECT_EQ(r.out.size(), 1u) << "the script went on";
+    EXPECT_EQ(r.dumps.size(), 1u) << "the script went on";
 }
 
 struct Image {
@@ -148,12 +98,13 @@ TEST_F(ScreensRunnerTest, AScriptedGameInTheWindowIsPhotographedAlongTheWay) {
                                "\n"
                                "next-level\nframes 5\n"
                                "screenshot " + next.string() + "\ndump\n";
-    const Result r = Run("/usr/bin/xvfb-run -a -s '-screen 0 540x960x24' ",
-                         {"--prefs", (dir / "p.json").string(), "--script", Script(script).string(), "--frames", "3000"});
+    const BinaryRun r =
+        RunBinary({"--prefs", (dir / "p.json").string(), "--script", Script(script).string(), "--frames", "3000"},
+                  {.launcher = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 540x960x24"}});
     if (r.code == 1 && r.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.err;
     ASSERT_EQ(r.code, 0) << r.err;
-    ASSERT_EQ(r.out.size(), 1u) << r.err;
-    const nlohmann::json j = nlohmann::json::parse(r.out[0]);
+    ASSERT_EQ(r.dumps.size(), 1u) << r.err;
+    const nlohmann::json& j = r.dumps[0];
     EXPECT_EQ(j["level"], 2);
     EXPECT_EQ(j["prefs"]["Level"], 2);
 

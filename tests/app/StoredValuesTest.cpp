@@ -3,14 +3,9 @@
 // the game binary on a store of its own, through the headless runner.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +14,7 @@
 #include "Scripts/Other/Extentions/ExtensionData.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/RunBinary.h"
 
 namespace pl {
 namespace {
@@ -26,57 +22,21 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class StoredValuesTest : public ::testing::Test {
+class StoredValuesTest : public test::BinaryTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "parkline-stored-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     fs::path Store() const { return dir / "prefs.json"; }
 
     // A store file written by hand: what --set cannot say (a float under an integer key, a
     // name longer than a command line takes).
     void WriteStore(const Json& entries) const { std::ofstream(Store()) << Json{{"version", 1}, {"entries", entries}}.dump(); }
 
-    struct Run {
-        int code = -1;
-        std::vector<Json> dumps;
-        std::string err;
-    };
-
     // The game on this test's store, with the --set assignments and the script given.
-    Run Play(const std::vector<std::string>& sets, const std::string& script) const {
-        const fs::path scriptPath = dir / "script.txt";
-        std::ofstream(scriptPath) << script;
-        std::string cmd = Quote(PARKLINE_BINARY) + " --headless --prefs " + Quote(Store().string());
-        for (const std::string& s : sets) cmd += " --set " + Quote(s);
-        cmd += " --script " + Quote(scriptPath.string()) + " 2>" + Quote((dir / "err.txt").string());
-        Run r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::string out;
-        char buf[65536];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        const int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line[0] == '{') r.dumps.push_back(Json::parse(line, nullptr, false));
-        std::ifstream e(dir / "err.txt");
-        r.err.assign(std::istreambuf_iterator<char>(e), {});
-        return r;
+    test::BinaryRun Play(const std::vector<std::string>& sets, const std::string& script) const {
+        std::vector<std::string> args = {"--headless", "--prefs", Store().string()};
+        for (const std::string& s : sets) args.insert(args.end(), {"--set", s});
+        args.insert(args.end(), {"--script", Script(script).string()});
+        return test::RunBinary(args);
     }
-
-    fs::path dir;
 };
 
 // A second into the level, the first car tapped: the level is playable when that car is then
@@ -129,13 +89,13 @@ TEST_F(StoredValuesTest, OutOfRangeValuesStillStartAPlayableLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(Store());
-        const Run bad = Play(c.sets, kFirstTap);
+        const test::BinaryRun bad = Play(c.sets, kFirstTap);
         EXPECT_EQ(bad.code, 0) << bad.err;
         ASSERT_EQ(bad.dumps.size(), 1u) << bad.err;
         ExpectPlayable(bad.dumps[0]);
 
         fs::remove(Store());
-        const Run good = Play(c.sameAs, kFirstTap);
+        const test::BinaryRun good = Play(c.sameAs, kFirstTap);
         ASSERT_EQ(good.dumps.size(), 1u) << good.err;
         EXPECT_EQ(Spaces(bad.dumps[0]), Spaces(good.dumps[0]));
     }
@@ -144,7 +104,7 @@ TEST_F(StoredValuesTest, OutOfRangeValuesStillStartAPlayableLevel) {
 TEST_F(StoredValuesTest, WronglyTypedEntriesReadAsTheirDefaults) {
     // Floats under integer keys, a text under a bool key: each reads as its key's default.
     WriteStore({{"Level", {{"f", 3.5}}}, {"Coin", {{"f", 2.5}}}, {"LvlRndIdx", {{"f", 9.0}}}, {"IsVibration", {{"s", "yes"}}}});
-    const Run r = Play({}, kFirstTap);
+    const test::BinaryRun r = Play({}, kFirstTap);
     EXPECT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 1u) << r.err;
     ExpectPlayable(r.dumps[0]);
@@ -156,7 +116,7 @@ TEST_F(StoredValuesTest, WronglyTypedEntriesReadAsTheirDefaults) {
 TEST_F(StoredValuesTest, AHugePlayerNameIsKeptAndPlayGoesOn) {
     const std::string name(1 << 20, 'N');
     WriteStore({{"PlayerName", {{"s", name}}}});
-    const Run r = Play({}, kSolveLevel1);
+    const test::BinaryRun r = Play({}, kSolveLevel1);
     EXPECT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 1u) << r.err;
     EXPECT_EQ(r.dumps[0]["level"], 2);
@@ -169,7 +129,7 @@ TEST_F(StoredValuesTest, WinningAMendedLevelLeadsToTheNextOne) {
     for (const char* level : {"Level=0", "Level=-5"}) {
         SCOPED_TRACE(level);
         fs::remove(Store());
-        const Run r = Play({level}, kSolveLevel1);
+        const test::BinaryRun r = Play({level}, kSolveLevel1);
         EXPECT_EQ(r.code, 0) << r.err;
         ASSERT_EQ(r.dumps.size(), 1u) << r.err;
         EXPECT_EQ(r.dumps[0]["level"], 2);
