@@ -5,6 +5,7 @@
 #include "content/Animators.h"
 #include "content/GameLayers.h"
 #include "content/LevelFile.h"
+#include "content/scenes/Demo.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/ShowcaseScene.h"
 #include "content/templates/BoardTemplates.h"
@@ -24,6 +25,7 @@ void RegisterAll() {
     RegisterLevels();  // read and checked once; a refused file never becomes a level
     RegisterMainScene();
     RegisterShowcaseScene();
+    RegisterDemoScene();
 }
 
 // "Startup" waits for the publishing SDK and then loads "Main".

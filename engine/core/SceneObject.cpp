@@ -244,6 +244,7 @@ void SceneObject::AttachComponent(Component* c) {
     c->owner_ = this;
     components_.emplace_back(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) World::Get().RegisterBehaviour(b);
+    c->Attached();
 }
 
 void SceneObject::Destroy(SceneObject* obj, float delay) {

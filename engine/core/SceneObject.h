@@ -58,6 +58,9 @@ public:
 protected:
     Component() = default;
     void JoinFamily(ComponentFamily f) { families_ |= uint32_t(f); }
+    // Called once the component is on its object, before AddComponent returns: a component that
+    // needs a companion adds it here, so no code ever sees the object without it.
+    virtual void Attached() {}
 
 private:
     friend class SceneObject;

@@ -21,8 +21,9 @@ Registry& Reg() {
 
 Canvas::~Canvas() = default;
 
+void Canvas::Attached() { RectTransform::Of(gameObject()); }
+
 void Canvas::Awake() {
-    RectTransform::Of(gameObject());
     Registry& r = Reg();
     order_ = r.nextOrder++;
     r.all.emplace_back(this);

@@ -33,6 +33,9 @@ public:
     int sortingOrder = 0;
 
     ~Canvas() override;
+    // Its rectangle comes with it: elements placed under the canvas before it wakes are measured
+    // from the frame it will give them, not from a stand-in made later.
+    void Attached() override;
 
     RectTransform* rectTransform() const { return RectTransform::Of(gameObject()); }
     // The factor from reference pixels to screen pixels (from the scaler, else the value set here).

@@ -162,6 +162,23 @@ TEST_F(UiLayoutTest, ChildrenLayOutAgainstTheirParentRect) {
     ExpectNear({r.x, r.y}, {150, 100}, "child still at the corner");
 }
 
+// A scene builder places elements under a new canvas before the canvas wakes (its layout comes
+// when the build closes): they must end up where they would under an awake canvas.
+TEST_F(UiLayoutTest, ElementsPlacedBeforeTheCanvasWakesLandWhereTheyShould) {
+    World::Get().BeginBuild();
+    SceneObject* o = SceneObject::Create("Canvas");
+    o->AddComponent<Canvas>();
+    o->AddComponent<CanvasScaler>();
+    EXPECT_NE(o->GetComponent<RectTransform>(), nullptr) << "the canvas brings its rectangle";
+    // A title bar along the top edge, 100 reference pixels high.
+    RectTransform* early = Element(o->transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});
+    World::Get().EndBuild();
+    const Rect r = early->worldRect();
+    EXPECT_NEAR(r.max().y, 960, 1e-3f) << "flush with the top of the screen";
+    EXPECT_NEAR(r.height, 50, 1e-3f) << "100 reference pixels at half scale";
+    EXPECT_NEAR(r.width, 540, 1e-3f);
+}
+
 // The design rule: an element's world position is a screen point, both ways.
 TEST_F(UiLayoutTest, SettingAScreenPointMovesTheElement) {
     Canvas* canvas = MakeCanvas();
