@@ -23,8 +23,11 @@ std::string Usage() {
            "  --prefs FILE          the store file (default $XDG_DATA_HOME/parkline/prefs.json)\n"
            "  --screenshot FILE     render in the window, save the last frame as PNG, exit\n"
            "  --scene NAME          start in this scene instead of the first one\n"
-           "                        (--scene Showcase: the template game modes' showcase)\n"
+           "                        (--scene Showcase: the template game modes' showcase; --scene Demo:\n"
+           "                        the engine demo)\n"
            "  --size WxH            window or screen size in pixels (default 540x960)\n"
+           "  --msaa N              window multisampling: 0 (none), 2, 4 or 8 samples (default 4,\n"
+           "                        none on a software rasteriser)\n"
            "  --set KEY=VALUE       before the first frame, store VALUE under the data key KEY\n"
            "                        (repeatable; the value must be of the key's type)\n"
            "  --script FILE         run the commands of FILE once \"Main\" is set up (in the window,\n"
@@ -135,6 +138,11 @@ ParseResult Parse(const std::vector<std::string>& args) {
                 o.width = int(w);
                 o.height = int(h);
             }
+        } else if (a == "--msaa") {
+            long n = 0;
+            if (value(i, a, v) && (!ToLong(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)))
+                r.error = "--msaa needs 0, 2, 4 or 8, not '" + v + "'";
+            o.msaa = int(n);
         } else {
             r.error = "unknown option '" + a + "'";
         }

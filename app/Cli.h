@@ -17,6 +17,7 @@ struct Options {
     std::string screenshotPath;
     std::string scene;            // empty: the first scene of the game
     int width = 540, height = 960;
+    int msaa = -1;                  // --msaa N: window multisampling; -1: chosen by the renderer
     std::vector<std::string> sets;  // --set KEY=VALUE, in order (checked against the keys later)
     std::string scriptPath;         // --script FILE
     bool dumpState = false;         // --dump-state

@@ -352,6 +352,7 @@ public:
         run.width = o_.width;
         run.height = o_.height;
         run.frames = -1;  // this runner decides when to stop
+        run.samples = o_.samples;
         run.afterFrame = [this] { return AfterFrame(); };
         if (!o_.hasScript && cap_ == 0) {
             FinalDump();

@@ -112,6 +112,7 @@ struct RunnerOptions {
     // from the last frame of a run that ends well.
     bool window = false;
     std::string screenshotPath;
+    int samples = -1;  // the window's multisampling (see RunOptions)
 };
 
 // Runs the world (its first scene already asked for) and returns the exit code.

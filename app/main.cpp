@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
         runner.height = o.height;
         runner.window = !o.headless;
         runner.screenshotPath = o.screenshotPath;
+        runner.samples = o.msaa;
         if (runner.window && !runner.hasScript && !o.screenshotPath.empty() && runner.frames < 0) runner.frames = 30;
         code = app::RunScripted(runner);
     } else {
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
         run.height = o.height;
         run.frames = o.frames;
         run.screenshotPath = o.screenshotPath;
+        run.samples = o.msaa;
         if (!run.screenshotPath.empty() && run.frames < 0) run.frames = 30;
         code = RunDesktop(run);
     }

@@ -239,6 +239,11 @@ bool GlRenderer::Init(std::string* error) {
 
     defaultMaterial_ = std::make_shared<Material>("Standard");
     spriteMaterial_ = std::make_shared<Material>("Sprites/Default");
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+        const std::string r = name;
+        software_ = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+                    r.find("SwiftShader") != std::string::npos || r.find("Software Rasterizer") != std::string::npos;
+    }
     ready_ = true;
     return true;
 }
@@ -267,6 +272,14 @@ void GlRenderer::Shutdown() {
     lit_.reset();
     outline_.reset();
     dynamic_.reset();
+    if (msaaFbo_) {
+        glDeleteFramebuffers(1, &msaaFbo_);
+        GLuint rbs[2] = {msaaColor_, msaaDepth_};
+        glDeleteRenderbuffers(2, rbs);
+        msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+        msaaW_ = msaaH_ = msaaSamples_ = 0;
+    }
+    samples_ = 0;
     Mesh::ReleasedHandles().clear();
     ready_ = false;
 }
@@ -382,6 +395,27 @@ GlRenderer::GpuMesh* GlRenderer::Upload(Mesh* mesh, bool needOutline) {
     return &g;
 }
 
+namespace {
+// The next mipmap level: each pixel the mean of the 2 x 2 block above it (the last row or
+// column of an odd size is repeated).
+void HalveImage(const uint8_t* src, int w, int h, int channels, std::vector<uint8_t>& dst) {
+    const int hw = std::max(w / 2, 1), hh = std::max(h / 2, 1);
+    dst.resize(size_t(hw) * size_t(hh) * size_t(channels));
+    for (int y = 0; y < hh; ++y) {
+        const uint8_t* r0 = src + size_t(std::min(2 * y, h - 1)) * size_t(w) * size_t(channels);
+        const uint8_t* r1 = src + size_t(std::min(2 * y + 1, h - 1)) * size_t(w) * size_t(channels);
+        uint8_t* o = dst.data() + size_t(y) * size_t(hw) * size_t(channels);
+        for (int x = 0; x < hw; ++x) {
+            const size_t a = size_t(std::min(2 * x, w - 1)) * size_t(channels);
+            const size_t b = size_t(std::min(2 * x + 1, w - 1)) * size_t(channels);
+            for (int c = 0; c < channels; ++c)
+                o[size_t(x) * size_t(channels) + size_t(c)] =
+                    uint8_t((unsigned(r0[a + size_t(c)]) + r0[b + size_t(c)] + r1[a + size_t(c)] + r1[b + size_t(c)] + 2) / 4);
+        }
+    }
+}
+}  // namespace
+
 uint32_t GlRenderer::TextureId(const std::shared_ptr<Texture2D>& tex) {
     if (!tex) return whiteTex_;
     const size_t bytes = size_t(std::max(tex->width, 0)) * size_t(std::max(tex->height, 0)) * size_t(tex->channels);
@@ -409,13 +443,23 @@ uint32_t GlRenderer::TextureId(const std::shared_ptr<Texture2D>& tex) {
     if (t.version != tex->version) {
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // Rows bottom to top, as GL wants them.
-        if (tex->channels == 1)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width, tex->height, 0, GL_RED, GL_UNSIGNED_BYTE, tex->pixels.data());
-        else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         tex->pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Rows bottom to top, as GL wants them. The mipmaps are made here rather than by
+        // glGenerateMipmap, which a software renderer runs as draws through freshly compiled
+        // shaders: that was a fifth of the time to the first frame.
+        const bool one = tex->channels == 1;
+        const GLint inner = one ? GL_R8 : GL_RGBA8;
+        const GLenum format = one ? GL_RED : GL_RGBA;
+        int w = tex->width, h = tex->height;
+        glTexImage2D(GL_TEXTURE_2D, 0, inner, w, h, 0, format, GL_UNSIGNED_BYTE, tex->pixels.data());
+        const uint8_t* level = tex->pixels.data();
+        for (int i = 1; w > 1 || h > 1; ++i) {
+            std::vector<uint8_t>& out = mipScratch_[i & 1];
+            HalveImage(level, w, h, tex->channels, out);
+            w = std::max(w / 2, 1);
+            h = std::max(h / 2, 1);
+            glTexImage2D(GL_TEXTURE_2D, i, inner, w, h, 0, format, GL_UNSIGNED_BYTE, out.data());
+            level = out.data();
+        }
         t.version = tex->version;
     }
     return t.id;
@@ -732,7 +776,7 @@ void GlRenderer::RenderScene(const Camera* camera, int width, int height) {
     viewportW_ = std::max(width, 1);
     viewportH_ = std::max(height, 1);
     CollectGarbage();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BindTarget(viewportW_, viewportH_);
     glViewport(0, 0, viewportW_, viewportH_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -754,6 +798,7 @@ void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
     if (!ready_ || list.commands.empty() || list.indices.empty()) return;
     width = std::max(width, 1);
     height = std::max(height, 1);
+    BindTarget(width, height);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -797,6 +842,58 @@ void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
     if (scissor) glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Target
+
+void GlRenderer::SetSamples(int n) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = n > 1 ? std::min(n, int(most)) : 0;
+    if (samples_ < 2) samples_ = 0;
+}
+
+void GlRenderer::BindTarget(int width, int height) {
+    if (samples_ == 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    if (!msaaFbo_ || msaaW_ != width || msaaH_ != height || msaaSamples_ != samples_) {
+        if (!msaaFbo_) {
+            glGenFramebuffers(1, &msaaFbo_);
+            glGenRenderbuffers(1, &msaaColor_);
+            glGenRenderbuffers(1, &msaaDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+        msaaW_ = width;
+        msaaH_ = height;
+        msaaSamples_ = samples_;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Drawn without multisampling from here on rather than not at all.
+            Log::Warning("GlRenderer: no " + std::to_string(samples_) + "x multisampled target; drawing without");
+            samples_ = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+}
+
+void GlRenderer::Present(int width, int height) {
+    if (samples_ == 0 || !msaaFbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const int w = std::min(width, msaaW_), h = std::min(height, msaaH_);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {

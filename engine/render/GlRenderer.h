@@ -51,6 +51,17 @@ public:
     // The framebuffer's pixels as RGBA, top row first (as image files want them).
     std::vector<uint8_t> ReadPixels(int width, int height) const;
 
+    // Multisampling: with n > 1 samples the scene and the UI are drawn into an offscreen target
+    // of the framebuffer's size, which Present resolves into the window's framebuffer. n is
+    // clamped to what GL offers; 0 or 1 draws straight into the window.
+    void SetSamples(int n);
+    int samples() const { return samples_; }
+    // Resolves the offscreen target into the window's framebuffer (nothing to do without one).
+    // Call once the frame's UI is drawn, before reading pixels or swapping.
+    void Present(int width, int height);
+    // GL_RENDERER names a rasteriser that runs on the CPU (llvmpipe, softpipe, SwiftShader).
+    bool softwareRasteriser() const { return software_; }
+
     const Stats& stats() const { return stats_; }
 
 private:
@@ -71,10 +82,16 @@ private:
     void DrawDynamic(const Item& item, const Matrix4& viewProj);
     void SetBlend(int src, int dst, bool premultiplied);
     void SetLightUniforms(const Vector3& eye);
+    void BindTarget(int width, int height);  // the offscreen target (made or resized) or the window
 
     bool ready_ = false;
+    bool software_ = false;
+    int samples_ = 0;
+    uint32_t msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int msaaW_ = 0, msaaH_ = 0, msaaSamples_ = 0;  // what the target was made for
     Stats stats_;
     int frame_ = 0;
+    std::vector<uint8_t> mipScratch_[2];  // TextureId's mipmap levels, kept for their capacity
     std::unique_ptr<Program> lit_, outline_, dynamic_;
     uint32_t dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
     uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;

@@ -89,6 +89,16 @@ Pixel At(const std::vector<uint8_t>& px, int w, int x, int yFromTop) {
     return {px[i], px[i + 1], px[i + 2]};
 }
 
+// One frame through the window's steps; the pixels it shows.
+std::vector<uint8_t> ShowFrame(DesktopWindow& window) {
+    window.PollEvents();
+    World::Get().RunFrame(1.0f / 60.0f);
+    window.DrawUi();
+    std::vector<uint8_t> px = window.renderer().ReadPixels(window.framebufferWidth(), window.framebufferHeight());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    return px;
+}
+
 class RenderWindowTest : public ::testing::Test {
 protected:
     test::WorldFixture fixture;
@@ -96,6 +106,10 @@ protected:
     DesktopWindow window;
 
     void SetUp() override {
+        // Nothing an earlier test in this process left draws over the picture: without the UI
+        // system's hooks no frame clears the UI list.
+        World::Get().Reset();
+        UiDrawList::Frame().Clear();
         if (!display.Start()) GTEST_SKIP() << "no display and no Xvfb";
         WindowDesc d;
         d.vsync = false;
@@ -109,19 +123,12 @@ protected:
         window.Close();
         UiDrawList::Frame().Clear();
     }
-    std::vector<uint8_t> Frame() {
-        window.PollEvents();
-        World::Get().RunFrame(1.0f / 60.0f);
-        window.DrawUi();
-        std::vector<uint8_t> px = window.renderer().ReadPixels(window.framebufferWidth(), window.framebufferHeight());
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        return px;
-    }
+    std::vector<uint8_t> Frame() { return ShowFrame(window); }
 };
 
-}  // namespace
-
-TEST_F(RenderWindowTest, DrawsLitMeshesOutlinesTextLinesAndTheUi) {
+// A red box outlined in green, a white label and dotted line, a yellow UI quad: drawn, read
+// back and checked pixel by pixel, then saved as a screenshot.
+void DrawAndCheckPicture(DesktopWindow& window) {
     const int w = window.framebufferWidth(), h = window.framebufferHeight();
     EXPECT_EQ(Screen::width(), w);
     EXPECT_EQ(Screen::height(), h);
@@ -156,8 +163,8 @@ TEST_F(RenderWindowTest, DrawsLitMeshesOutlinesTextLinesAndTheUi) {
     const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     UiDrawList::Frame().AddQuad(p, uv, Color(1, 1, 0, 1), nullptr);
 
-    Frame();
-    const std::vector<uint8_t> px = Frame();
+    ShowFrame(window);
+    const std::vector<uint8_t> px = ShowFrame(window);
     const Pixel centre = At(px, w, w / 2, h / 2);
     EXPECT_GT(centre.r, 90);
     EXPECT_LT(centre.g, 30);
@@ -195,6 +202,18 @@ TEST_F(RenderWindowTest, DrawsLitMeshesOutlinesTextLinesAndTheUi) {
     ASSERT_TRUE(window.SaveScreenshot(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
     std::filesystem::remove(shot);
+}
+
+}  // namespace
+
+TEST_F(RenderWindowTest, DrawsLitMeshesOutlinesTextLinesAndTheUi) { DrawAndCheckPicture(window); }
+
+// With multisampling the frame is drawn offscreen and resolved into the window before it is
+// read or shown: the same picture comes out.
+TEST_F(RenderWindowTest, MultisampledFramesAreResolvedIntoTheWindow) {
+    window.renderer().SetSamples(4);
+    EXPECT_GE(window.renderer().samples(), 2);
+    DrawAndCheckPicture(window);
 }
 
 // Turning the camera round shows the box's far side: culling and winding agree on every face.

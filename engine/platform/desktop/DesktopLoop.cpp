@@ -110,6 +110,7 @@ int RunDesktop(const RunOptions& o) {
     desc.width = o.width;
     desc.height = o.height;
     desc.title = o.title;
+    desc.samples = o.samples;
     std::string error;
     if (!window.Open(desc, &error)) {
         std::fprintf(stderr, "parkline: cannot open a window: %s\n", error.c_str());

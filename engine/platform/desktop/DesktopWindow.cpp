@@ -111,7 +111,7 @@ bool DesktopWindow::Open(const WindowDesc& d, std::string* error) {
     glfwWindowHint(GLFW_RESIZABLE, d.resizable ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     glfwWindowHint(GLFW_COCOA_RETINA_FRAMEBUFFER, GLFW_TRUE);
-    glfwWindowHint(GLFW_SAMPLES, d.samples > 0 ? d.samples : 0);
+    glfwWindowHint(GLFW_SAMPLES, 0);  // multisampling is the renderer's offscreen target
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     window_ = glfwCreateWindow(d.width > 0 ? d.width : 540, d.height > 0 ? d.height : 960, d.title.c_str(), nullptr, nullptr);
     if (!window_) {
@@ -138,6 +138,7 @@ bool DesktopWindow::Open(const WindowDesc& d, std::string* error) {
         Close();
         return false;
     }
+    renderer_.SetSamples(d.samples >= 0 ? d.samples : renderer_.softwareRasteriser() ? 0 : 4);
     return true;
 }
 
@@ -183,7 +184,10 @@ void DesktopWindow::RemoveHooks() {
     installedHook_ = false;
 }
 
-void DesktopWindow::DrawUi() { renderer_.RenderUi(UiDrawList::Frame(), fbW_, fbH_); }
+void DesktopWindow::DrawUi() {
+    renderer_.RenderUi(UiDrawList::Frame(), fbW_, fbH_);
+    renderer_.Present(fbW_, fbH_);
+}
 
 bool DesktopWindow::SaveScreenshot(const std::string& path) {
     std::vector<uint8_t> px = renderer_.ReadPixels(fbW_, fbH_);

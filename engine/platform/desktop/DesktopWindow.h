@@ -24,7 +24,9 @@ struct WindowDesc {
     int height = 960;
     std::string title = "Parkline";
     bool vsync = true;
-    int samples = 4;    // multisampling; 0 for none
+    // Multisampling: -1 picks 4 samples on a GPU and none on a software rasteriser, where 4x
+    // costs about a third of each frame and a hundred milliseconds of start-up; 0 for none.
+    int samples = -1;
     bool resizable = true;
 };
 
@@ -52,7 +54,8 @@ public:
     // Installs the world's render hook (the 3D scene from the main camera); RemoveHooks undoes it.
     void InstallRenderHook();
     void RemoveHooks();
-    // Draws this frame's UI list over the scene (after the world's GUI pass).
+    // Draws this frame's UI list over the scene (after the world's GUI pass) and resolves the
+    // multisampled frame into the window.
     void DrawUi();
     // Saves what the framebuffer shows as a PNG; false with a logged error if it can't.
     bool SaveScreenshot(const std::string& path);
