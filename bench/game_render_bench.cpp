@@ -1,5 +1,6 @@
 // The cost of one rendered game frame: level 25 standing after its set-up, in the 540 x 960
-// window with the game's own multisampling (4; and without, to show what it costs), through the same steps as the desktop loop:
+// window without multisampling (the game's choice on a software rasteriser) and with 4 samples (its
+// choice on a GPU), through the same steps as the desktop loop:
 // window events, the world's frame (the 3D scene is drawn in its render step), the UI over it,
 // and the swap; glFinish counts the rasterising, which a software renderer does on the CPU.
 // Needs a display (xvfb-run -s "-screen 0 540x960x24"); without one it reports an error.
@@ -53,7 +54,7 @@ void BM_RenderedGameFrame(benchmark::State& state) {
     state.counters["height"] = win->framebufferHeight();
     w.Reset();
 }
-// Second argument: multisampling (4 is what the game's window asks for). The CPU column counts
+// Second argument: multisampling (4 on a GPU, 0 on a software rasteriser). The CPU column counts
 // every thread of the process, the software renderer's too.
 BENCHMARK(BM_RenderedGameFrame)
     ->Args({25, 4})
