@@ -1,6 +1,7 @@
 // Layer names, masks and the collision matrix.
 #include <gtest/gtest.h>
 
+#include "tests/support/TestLayers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 
@@ -8,14 +9,7 @@ using namespace pl;
 
 namespace {
 
-// A small game's own layers, named as a game names them (the engine names only its built-ins).
-constexpr int kPlayer = 8, kPickup = 9, kWall = 10, kProbe = 11;
-void NameTestLayers() {
-    Layers::Define(kPlayer, "Player");
-    Layers::Define(kPickup, "Pickup");
-    Layers::Define(kWall, "Wall");
-    Layers::Define(kProbe, "Probe");
-}
+using namespace pl::test;
 
 class PhysicsLayers : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Ray casts and overlap queries: nearest hit, what is skipped, masks, lengths, box shapes.
 #include <gtest/gtest.h>
 
+#include "tests/support/TestLayers.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "tests/support/Recording.h"
@@ -9,15 +10,6 @@ using namespace pl;
 using namespace pl::test;
 
 namespace {
-
-// A small game's own layers, named as a game names them (the engine names only its built-ins).
-constexpr int kPlayer = 8, kPickup = 9, kWall = 10, kProbe = 11;
-void NameTestLayers() {
-    Layers::Define(kPlayer, "Player");
-    Layers::Define(kPickup, "Pickup");
-    Layers::Define(kWall, "Wall");
-    Layers::Define(kProbe, "Probe");
-}
 
 class PhysicsRaycast : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "tests/support/TestLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -14,9 +15,6 @@ using namespace pl;
 using namespace pl::test;
 
 namespace {
-
-// A small game's own layers (the engine leaves layers from 8 on to the game).
-constexpr int kPlayer = 8, kPickup = 9, kWall = 10, kProbe = 11;
 
 // Writes "id:Enter(other)" and so on, naming the other collider's object.
 class TriggerRecorder : public Behaviour {
