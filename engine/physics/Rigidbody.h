@@ -1,7 +1,7 @@
 // Rigid bodies: what the physics step moves, and what groups colliders into one body.
 //
-// There is no contact response: nothing pushes bodies apart. The game drives its cars in code
-// and stops them with its own trigger sensors, so the step only integrates velocities (with
+// There is no contact response: nothing pushes bodies apart. A game moves its kinematic bodies
+// in code and stops them with its own trigger sensors, so the step only integrates velocities (with
 // gravity, drag and the freeze constraints) and applies MovePosition / MoveRotation.
 #pragma once
 

@@ -1,4 +1,4 @@
-// World-space text labels: the numbers on cars and spaces, name tags. The text lies in the
+// World-space text labels: numbers on objects, name tags. The text lies in the
 // object's local x-y plane (x right, y up) and reads from the side its local -z faces, so an
 // object turned 90 degrees about x lies flat and reads from above; any rotation works.
 //
