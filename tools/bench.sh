@@ -321,7 +321,9 @@ def mesa():
     except OSError:
         return "unknown"
 
-machine = (f"{os.cpu_count()} × {cpu_model()}, Linux {os.uname().release}, Mesa {mesa()} (llvmpipe, its default "
+usable = len(os.sched_getaffinity(0))
+cores = f"{os.cpu_count()}" if usable == os.cpu_count() else f"{usable} (of {os.cpu_count()})"
+machine = (f"{cores} × {cpu_model()}, Linux {os.uname().release}, Mesa {mesa()} (llvmpipe, its default "
            f"thread count), Xvfb; load average {load_start:.1f} at the start and {load_end:.1f} at the end of the run")
 
 if BRIEF:
