@@ -60,7 +60,10 @@ struct DesktopRun {
         const Clock::time_point now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        w.RunFrame(frame == 0 ? 1.0f / 60.0f : dt);
+        // A run that ends in a screenshot steps its frames by the clock of a headless run, so the
+        // same command gives the same picture however fast the machine draws.
+        const bool fixed = frame == 0 || !options.screenshotPath.empty();
+        w.RunFrame(fixed ? options.frameSeconds : dt);
         window.DrawUi();
         if (!g_shot.path.empty()) {
             const std::string path = std::move(g_shot.path);
