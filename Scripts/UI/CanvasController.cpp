@@ -168,7 +168,9 @@ Routine CanvasController::PauseCor(float time) {
     if (!pause) co_return;
     Show(pause);
     Time::SetTimeScale(0);
-    tmpGs = GameController::State();
+    // A second pause before a resume (the pause button and Esc in one frame) keeps the state
+    // saved by the first: saving "Pause" would leave the resumed game paused with time running.
+    if (GameController::State() != GameState::Pause) tmpGs = GameController::State();
     GameController::SetState(GameState::Pause);
 }
 

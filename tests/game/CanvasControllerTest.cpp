@@ -197,6 +197,21 @@ TEST_F(CanvasControllerTest, PauseStopsTimeATapResumesAndReplayRestoresTheTimeSc
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+// The pause button and Esc in one frame start two pause routines: one resume still brings
+// the playing game back.
+TEST_F(CanvasControllerTest, TwoPausesInOneFrameResumeToThePlayingGame) {
+    Play(kLot);
+    cc->Pause(0);
+    cc->Pause(0);
+    Frame();
+    EXPECT_EQ(GameController::State(), GameState::Pause);
+    EXPECT_EQ(cc->tmpGs, GameState::Playing);
+    cc->Resume(0);
+    Frame();
+    EXPECT_EQ(GameController::State(), GameState::Playing);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
 TEST_F(CanvasControllerTest, PlayStoresTheNameFromTheInputAndStartsTheRun) {
     Play(kLot);
     cc->playerNameInp->SetText("Grace");
