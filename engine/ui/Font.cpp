@@ -87,6 +87,7 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;  // no such character
     if (cp < 0x80) {
         out += char(cp);
     } else if (cp < 0x800) {

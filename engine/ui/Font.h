@@ -182,6 +182,7 @@ private:
 // Decodes UTF-8; a malformed byte decodes as U+FFFD and counts one byte.
 std::u32string Utf8ToU32(std::string_view s);
 std::string U32ToUtf8(std::u32string_view s);
+// Appends one codepoint; one that no character has (a surrogate, or past U+10FFFF) as U+FFFD.
 void AppendUtf8(std::string& out, char32_t cp);
 // One codepoint starting at s[i]; advances i past it.
 char32_t DecodeUtf8(std::string_view s, size_t& i);

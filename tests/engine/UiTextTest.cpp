@@ -186,6 +186,12 @@ TEST_F(UiTextTest, Utf8DecodesAndMalformedBytesReplace) {
               std::u32string(U"a\uFFFDb"));
     EXPECT_EQ(Utf8ToU32("\xE2\x82"), std::u32string(U"\uFFFD\uFFFD"));  // cut short
     EXPECT_EQ(U32ToUtf8(U"Zoë 😀"), "Zo\xC3\xAB \xF0\x9F\x98\x80");
+    // Codepoints no character has are written as U+FFFD, not as bytes no decoder takes.
+    for (char32_t bad : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000), char32_t(0xFFFFFFFF)}) {
+        std::string out;
+        AppendUtf8(out, bad);
+        EXPECT_EQ(out, "\xEF\xBF\xBD") << std::hex << uint32_t(bad);
+    }
     const TextLayout L = font->Layout("é", Settings());
     ASSERT_EQ(L.chars.size(), 1u);
     EXPECT_EQ(L.chars[0].codepoint, U'é');

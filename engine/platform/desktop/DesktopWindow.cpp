@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Gl.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/Font.h"
 
 namespace pl {
 
@@ -35,24 +36,6 @@ Key MapKey(int key) {
         case GLFW_KEY_SPACE: return Key::Space;
         case GLFW_KEY_F1: return Key::F1;
         default: return Key::None;
-    }
-}
-
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x110000) {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
     }
 }
 
@@ -81,7 +64,7 @@ struct DesktopCallbacks {
     }
     static void CharEvent(GLFWwindow*, unsigned cp) {
         std::string s;
-        AppendUtf8(s, cp);
+        AppendUtf8(s, char32_t(cp));
         Input::TypeText(s);
     }
     static void FramebufferSize(GLFWwindow*, int, int) {
