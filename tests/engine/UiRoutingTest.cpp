@@ -14,9 +14,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Ui.h"
+#include "tests/support/PointerGestures.h"
 #include "tests/support/Recording.h"
 
 using namespace pl;
+using pl::test::Move, pl::test::Press, pl::test::Release, pl::test::Tap;
 
 namespace {
 
@@ -62,22 +64,6 @@ protected:
         return b;
     }
     static void Frame() { World::Get().RunFrame(kFrame); }
-    static void Press(Vector2 p) {
-        Input::SetPointer(true, p);
-        Frame();
-    }
-    static void Move(Vector2 p) {
-        Input::MovePointer(p);
-        Frame();
-    }
-    static void Release(Vector2 p) {
-        Input::SetPointer(false, p);
-        Frame();
-    }
-    static void Tap(Vector2 p) {
-        Press(p);
-        Release(p);
-    }
     std::string Clicked() {
         std::string s;
         for (const std::string& c : clicks) s += (s.empty() ? "" : " ") + c;

@@ -16,9 +16,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Ui.h"
+#include "tests/support/PointerGestures.h"
 #include "tests/support/Recording.h"
 
 using namespace pl;
+using pl::test::Move, pl::test::Press, pl::test::Release, pl::test::Tap;
 
 namespace {
 
@@ -76,22 +78,6 @@ protected:
     }
 
     static void Frame() { World::Get().RunFrame(kFrame); }
-    static void Press(Vector2 p) {
-        Input::SetPointer(true, p);
-        Frame();
-    }
-    static void Move(Vector2 p) {
-        Input::MovePointer(p);
-        Frame();
-    }
-    static void Release(Vector2 p) {
-        Input::SetPointer(false, p);
-        Frame();
-    }
-    static void Tap(Vector2 p) {
-        Press(p);
-        Release(p);
-    }
     static void Type(const std::string& s) {
         Input::TypeText(s);
         Frame();

@@ -9,6 +9,8 @@
 namespace pl {
 namespace {
 
+using test::Move, test::Press, test::Release, test::Tap;
+
 namespace ui = content::devui;
 
 void ExpectColor(const Color& got, const Color& want, float tol = 1e-5f) {

@@ -20,6 +20,8 @@
 namespace pl {
 namespace {
 
+using test::Move, test::Press, test::Release, test::Tap;
+
 using namespace ExtensionTypeCast;
 namespace ui = content::devui;
 

@@ -1,6 +1,7 @@
 // Set-up for the developer-tool tests that drive canvas widgets: the game fixture (clean
 // world, empty store) plus the UI pass on a 540 x 960 screen and a root canvas scaled from the
-// 1080 x 1920 reference (factor 0.5), and pointer helpers in screen pixels.
+// 1080 x 1920 reference (factor 0.5), and a helper for screen points in elements (the pointer
+// gestures are in tests/support/PointerGestures.h).
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Ui.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/PointerGestures.h"
 
 namespace pl::test {
 
@@ -35,22 +37,6 @@ struct SettingsUiFixture : GameFixture {
         World::Get().guiEnd = savedEnd;
     }
 
-    static void Press(Vector2 p) {
-        Input::SetPointer(true, p);
-        Frame();
-    }
-    static void Move(Vector2 p) {
-        Input::MovePointer(p);
-        Frame();
-    }
-    static void Release(Vector2 p) {
-        Input::SetPointer(false, p);
-        Frame();
-    }
-    static void Tap(Vector2 p) {
-        Press(p);
-        Release(p);
-    }
     // The screen point at fractions (fx, fy) of an element's rectangle.
     static Vector2 At(const SceneObject* o, float fx, float fy) {
         const Rect r = RectTransform::Of(const_cast<SceneObject*>(o))->worldRect();
