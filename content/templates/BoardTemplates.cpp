@@ -86,14 +86,6 @@ const Look& L() {
     return look;
 }
 
-SceneObject* Piece(const char* name, Transform* parent, const std::shared_ptr<Mesh>& mesh,
-                   const std::shared_ptr<Material>& mat, const Vector3& localPos) {
-    SceneObject* o = SceneObject::Create(name, parent);
-    o->transform()->SetLocalPosition(localPos);
-    MeshRenderer::Add(o, mesh, mat);
-    return o;
-}
-
 ParticleSystem* Burst(SceneObject* o, int count, float speed, float size, bool loop) {
     auto* ps = o->AddComponent<ParticleSystem>();
     ps->burstCount = count;
