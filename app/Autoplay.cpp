@@ -15,6 +15,7 @@
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/UI/CanvasController.h"
 #include "app/AutoplayPlanner.h"
+#include "app/Runner.h"
 #include "content/LevelFile.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
@@ -377,13 +378,10 @@ private:
         const Camera* cam = Camera::main();
         if (!cam) return Fail("the scene has no main camera");
         switch (tap_) {
-            case 0: {
-                const SceneObject* child = car->child.Get();
-                const Vector3 s = cam->WorldToScreenPoint(child ? child->transform()->position() : car->tf()->position());
-                pointer_ = Vector2(s.x, s.y);
+            case 0:
+                pointer_ = *ScreenPointOf(*car);  // the camera is there
                 Input::SetPointer(true, pointer_);
                 break;
-            }
             case 1: {
                 Input::SetPointer(false, pointer_);
                 const GameController* gc = World::Get().FindObjectOfType<GameController>();
@@ -395,8 +393,7 @@ private:
                 const LevelSpawner* ls = Spawner();
                 const Cell* cell = ls && size_t(a.cell) < ls->totalCells.size() ? ls->totalCells[size_t(a.cell)].Get() : nullptr;
                 if (!cell) return Fail("the board has no cell " + std::to_string(a.cell));
-                const Vector3 s = cam->WorldToScreenPoint(cell->transform()->position());
-                pointer_ = Vector2(s.x, s.y);
+                pointer_ = *ScreenPointOf(*cell);
                 Input::SetPointer(true, pointer_);
                 break;
             }

@@ -317,15 +317,18 @@ std::optional<Vector2> ScreenPoint(const std::optional<Vector3>& world) {
 std::optional<Vector2> CarScreenPoint(int index) {
     const LevelSpawner* ls = World::Get().FindObjectOfType<LevelSpawner>();
     const Car* car = ls && index >= 0 && size_t(index) < ls->cars.size() ? ls->cars[size_t(index)].Get() : nullptr;
-    return ScreenPoint(car ? std::optional<Vector3>(TapTarget(*car)) : std::nullopt);
+    return car ? ScreenPointOf(*car) : std::nullopt;
 }
 
 std::optional<Vector2> CellScreenPoint(int x, int z) {
     if (const LevelSpawner* ls = World::Get().FindObjectOfType<LevelSpawner>())
         for (const Ref<Cell>& c : ls->totalCells)
-            if (c && c->x == x && c->z == z) return ScreenPoint(c->transform()->position());
+            if (c && c->x == x && c->z == z) return ScreenPointOf(*c);
     return std::nullopt;
 }
+
+std::optional<Vector2> ScreenPointOf(const Car& car) { return ScreenPoint(TapTarget(car)); }
+std::optional<Vector2> ScreenPointOf(const Cell& cell) { return ScreenPoint(cell.transform()->position()); }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] the run

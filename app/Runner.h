@@ -24,6 +24,11 @@
 
 #include "Scripts/Other/Extentions/ExtensionData.h"
 
+namespace pl {
+class Car;
+class Cell;
+}  // namespace pl
+
 namespace pl::app {
 
 // ---------------------------------------------------------------------------------------------
@@ -97,6 +102,10 @@ std::optional<Vector2> CarScreenPoint(int index);
 
 // The board cell in column x, row z.
 std::optional<Vector2> CellScreenPoint(int x, int z);
+
+// The same points for a car or a cell already in hand (the autoplay's).
+std::optional<Vector2> ScreenPointOf(const Car& car);
+std::optional<Vector2> ScreenPointOf(const Cell& cell);
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] the run
