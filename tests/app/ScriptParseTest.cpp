@@ -66,6 +66,8 @@ TEST(ScriptParseTest, BadLinesAreNamedByNumber) {
         {"\n\n# c\njump 3", "line 4: unknown command 'jump'"},
         {"Dump", "line 1: unknown command 'Dump'"},
         {"dump\nuntil-idle 5\nfoo", "line 2: 'until-idle' takes 0 values, got 1"},
+        // A carriage return inside a line is a blank, not a file name.
+        {"\tscreenshot\t\r\t\r", "line 1: 'screenshot FILE' takes 1 value, got 0"},
     };
     for (const auto& [text, error] : cases) {
         const ScriptParse p = ParseScript(text);
