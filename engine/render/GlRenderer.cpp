@@ -649,17 +649,33 @@ void GlRenderer::DrawMesh(const Item& it, const Matrix4&, const Vector3&) {
     glUniformMatrix4fv(lit_->uModel, 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 nm = NormalMatrix(it.model);
     glUniformMatrix3fv(lit_->uNormalMat, 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform4f(lit_->uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+    // The material's values go to GL only where they differ from the last draw's: a software
+    // renderer re-validates its whole shader state for every uniform written, and neighbouring
+    // draws mostly share a material.
     const bool tex = bool(mat.mainTexture);
-    glUniform1i(lit_->uUseTex, tex ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, tex ? TextureId(mat.mainTexture) : whiteTex_);
-    glBindSampler(0, samplers_[1][!tex || mat.mainTexture->filterLinear]);
-    glUniform4f(lit_->uUvST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
-                mat.mainTextureOffset.y);
-    glUniform1i(lit_->uLit, mat.lit() ? 1 : 0);
-    glUniform1i(lit_->uFlat, mat.flatShading ? 1 : 0);
-    glUniform1i(lit_->uPremul, mat.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
-    glUniform1f(lit_->uCutoff, mat.IsKeywordEnabled("_ALPHATEST_ON") ? mat.GetFloat("_Cutoff", 0.5f) : -1.0f);
+    MeshState s;
+    s.color = mat.color;
+    s.useTex = tex;
+    s.texture = tex ? TextureId(mat.mainTexture) : whiteTex_;
+    s.sampler = samplers_[1][!tex || mat.mainTexture->filterLinear];
+    s.uvST = {mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y};
+    s.lit = mat.lit();
+    s.flat = mat.flatShading;
+    s.premul = mat.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
+    s.cutoff = mat.IsKeywordEnabled("_ALPHATEST_ON") ? mat.GetFloat("_Cutoff", 0.5f) : -1.0f;
+    const MeshState& l = meshState_;
+    const bool all = !meshStateValid_;
+    if (all || s.color != l.color) glUniform4f(lit_->uColor, s.color.r, s.color.g, s.color.b, s.color.a);
+    if (all || s.useTex != l.useTex) glUniform1i(lit_->uUseTex, s.useTex ? 1 : 0);
+    if (all || s.texture != l.texture) glBindTexture(GL_TEXTURE_2D, s.texture);
+    if (all || s.sampler != l.sampler) glBindSampler(0, s.sampler);
+    if (all || s.uvST != l.uvST) glUniform4f(lit_->uUvST, s.uvST.x, s.uvST.y, s.uvST.z, s.uvST.w);
+    if (all || s.lit != l.lit) glUniform1i(lit_->uLit, s.lit ? 1 : 0);
+    if (all || s.flat != l.flat) glUniform1i(lit_->uFlat, s.flat ? 1 : 0);
+    if (all || s.premul != l.premul) glUniform1i(lit_->uPremul, s.premul ? 1 : 0);
+    if (all || s.cutoff != l.cutoff) glUniform1f(lit_->uCutoff, s.cutoff);
+    meshState_ = s;
+    meshStateValid_ = true;
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -703,6 +719,7 @@ void GlRenderer::DrawOpaque(const Matrix4& viewProj, const Vector3& eye, int hei
     glUniformMatrix4fv(lit_->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     SetLightUniforms(eye);
     glActiveTexture(GL_TEXTURE0);
+    meshStateValid_ = false;
     for (const Item& it : opaque_) DrawMesh(it, viewProj, eye);
 
     bool any = false;
@@ -745,6 +762,7 @@ void GlRenderer::DrawTransparent(const Matrix4& viewProj, const Vector3& eye) {
                 glUseProgram(lit_->id);
                 glUniformMatrix4fv(lit_->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
                 SetLightUniforms(eye);
+                meshStateValid_ = false;  // the dynamic draws in between bound their own textures
                 glEnable(GL_CULL_FACE);
                 glDisable(GL_POLYGON_OFFSET_FILL);
             }

@@ -84,6 +84,17 @@ private:
     void SetLightUniforms(const Vector3& eye);
     void BindTarget(int width, int height);  // the offscreen target (made or resized) or the window
 
+    // What DrawMesh last gave the lit program; meshStateValid_ false makes the next draw give it all.
+    struct MeshState {
+        Color color{1, 1, 1, 1};
+        bool useTex = false, lit = true, flat = false, premul = false;
+        uint32_t texture = 0, sampler = 0;
+        Vector4 uvST{1, 1, 0, 0};
+        float cutoff = -1;
+    };
+    MeshState meshState_;
+    bool meshStateValid_ = false;
+
     bool ready_ = false;
     bool software_ = false;
     int samples_ = 0;
