@@ -485,6 +485,8 @@ multisampled target, so 4× costs about a third of the frame. What was done: the
 multisampling and the renderer draws into an offscreen multisampled target that it resolves into the
 window (`GlRenderer::SetSamples`, `Present`); the window asks for 4 samples on a GPU and for none when
 `GL_RENDERER` names a software rasteriser (llvmpipe, softpipe, SwiftShader); `--msaa N` overrides it.
+And a mesh draw writes only the material values that differ from the last draw's (llvmpipe re-validates
+its shader state for every uniform written): about 5 % of the frame, measured after the table's run.
 The row is that frame; on this shared machine it swings between about 6.5 and 10 ms from run to run,
 and on 2 cores (the brief run pinned to two, llvmpipe on two threads) it was 13.5 ms.
 What is left is serial: the frame costs the same with llvmpipe on 8 threads as on 15 (12 ms on 4), so it
