@@ -3,18 +3,14 @@
 // and the level completed (the next level number stored).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-namespace {
+#include "tests/support/RunBinary.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 struct Playthrough {
     int level;
@@ -43,35 +39,17 @@ const Playthrough kLevels[] = {
         "tap-car 6\ntap-cell 2 0\nuntil-idle\n"},
 };
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+struct LevelFilePlaythroughTest : pl::test::BinaryTest {};
 
-TEST(LevelFilePlaythroughTest, EveryShippedLevelIsWonByTapsWithinItsBudget) {
-    char tmpl[] = "/tmp/parkline-levels-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl;
+TEST_F(LevelFilePlaythroughTest, EveryShippedLevelIsWonByTapsWithinItsBudget) {
     for (const Playthrough& p : kLevels) {
-        const fs::path script = dir / ("level" + std::to_string(p.level) + ".txt");
-        std::ofstream(script) << p.script << "wait 0.5\ndump\n";
+        const std::filesystem::path script = Script(std::string(p.script) + "wait 0.5\ndump\n");
         const std::string prefs = (dir / ("prefs" + std::to_string(p.level) + ".json")).string();
-        const std::string cmd = Quote(PARKLINE_BINARY) + " --headless --prefs " + Quote(prefs) + " --set Level=" +
-                                std::to_string(p.level) + " --script " + Quote(script.string()) + " 2>/dev/null";
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string out, last;
-        char buf[4096];
-        while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-        const int status = ::pclose(pipe);
-        ASSERT_EQ(WEXITSTATUS(status), 0) << "level " << p.level;
-        for (size_t a = 0, b; a < out.size(); a = b + 1) {
-            b = out.find('\n', a);
-            if (b == std::string::npos) b = out.size();
-            if (b > a) last = out.substr(a, b - a);
-        }
-        const nlohmann::json j = nlohmann::json::parse(last);
+        const pl::test::BinaryRun r = pl::test::RunBinary(
+            {"--headless", "--prefs", prefs, "--set", "Level=" + std::to_string(p.level), "--script", script.string()});
+        ASSERT_EQ(r.code, 0) << "level " << p.level << "\n" << r.err;
+        const nlohmann::json j = r.Last();
+        ASSERT_FALSE(j.is_null()) << "level " << p.level << " dumped nothing";
         EXPECT_EQ(j["level"], p.level);
         EXPECT_GE(j["turnCount"].get<int>(), 0) << "level " << p.level << " went over its budget";
         ASSERT_FALSE(j["spaces"].empty());
@@ -79,7 +57,6 @@ TEST(LevelFilePlaythroughTest, EveryShippedLevelIsWonByTapsWithinItsBudget) {
         // A completed level stores the next level number.
         EXPECT_EQ(j["prefs"]["Level"], p.level + 1) << "level " << p.level << " was not completed";
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace
