@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into web/dist/: index.html, parkline.js, parkline.wasm
-# (levels and font embedded). Installs the Debian packages it needs when run as root,
-# otherwise prints the command. Serve web/dist/ over HTTP (README, "In the browser").
+# (levels and font embedded). tools/deps.sh installs the Debian packages it needs when run as
+# root, otherwise prints the command. Serve web/dist/ over HTTP (README, "In the browser").
 #
 #   web/build.sh                          optimised (-O2) build in build-web/
 #   PARKLINE_WEB_BUILD=DIR web/build.sh   another build folder
@@ -13,25 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-tools/deps.sh  # the native build's packages: the header-only libraries come from there too
-
-web_packages=(emscripten fonttools ccache)
-missing=()
-for p in "${web_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  else
-    echo "Missing packages: ${missing[*]}" >&2
-    echo "Run: sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+tools/deps.sh  # every package, emscripten and fonttools among them
 
 export NODE_PATH=/usr/share/nodejs
 build="${PARKLINE_WEB_BUILD:-$root/build-web}"
