@@ -19,6 +19,7 @@
 #include "content/Content.h"
 #include "content/LevelFile.h"
 #include "engine/core/World.h"
+#include "engine/platform/PublishingSdk.h"
 #include "engine/prefs/Prefs.h"
 
 using namespace pl;
@@ -30,6 +31,23 @@ bool CarsSet() {
     return World::Get().activeScene() == "Main" && ls && ls->isCarSet;
 }
 
+// Frames until "Main" stands with its cars set (60 s of game time at the most); how many.
+long FramesUntilCarsSet() {
+    long frames = 0;
+    do {
+        bench::Frame();
+        ++frames;
+    } while (!CarsSet() && frames < 3600);
+    return frames;
+}
+
+// The counters and label of a load benchmark of `level`, from its last load.
+void Report(benchmark::State& state, int level, long frames, const char* tooLong) {
+    if (!CarsSet()) state.SkipWithError(tooLong);
+    state.counters["frames"] = double(frames);
+    state.SetLabel(bench::ShownLabel(level));
+}
+
 void BM_StartupFirstFrame(benchmark::State& state) {
     bench::SetUpGame();
     World& w = World::Get();
@@ -37,6 +55,7 @@ void BM_StartupFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         w.Reset();
         Prefs::DeleteAll();
+        PublishingSdk::Api().Reset();  // as a new process finds it: not yet ready
         state.ResumeTiming();
         content::RegisterAll();
         w.LoadScene(content::FirstScene());
@@ -54,19 +73,14 @@ void BM_StartupToLevel(benchmark::State& state) {
         state.PauseTiming();
         w.Reset();
         Prefs::DeleteAll();
+        PublishingSdk::Api().Reset();  // a ready one would never tell a new start-up scene
         ExtensionData::Set(Data::Level, 25);
         state.ResumeTiming();
         content::RegisterAll();
         w.LoadScene(content::FirstScene());
-        frames = 0;
-        do {
-            bench::Frame();
-            ++frames;
-        } while (!CarsSet() && frames < 3600);
+        frames = FramesUntilCarsSet();
     }
-    if (!CarsSet()) state.SkipWithError("level 25's cars were not set within 60 s of game time");
-    state.counters["frames"] = double(frames);
-    state.SetLabel(bench::ShownLabel(25));
+    Report(state, 25, frames, "level 25's cars were not set within 60 s of game time");
     w.Reset();
 }
 BENCHMARK(BM_StartupToLevel)->Unit(benchmark::kMillisecond);
@@ -116,15 +130,9 @@ void BM_LoadLevel(benchmark::State& state) {
         ExtensionData::Set(Data::Level, level);
         state.ResumeTiming();
         w.LoadScene("Main");
-        frames = 0;
-        do {
-            bench::Frame();
-            ++frames;
-        } while (!CarsSet() && frames < 3600);
+        frames = FramesUntilCarsSet();
     }
-    if (!CarsSet()) state.SkipWithError("the level's cars were not set within 60 s of game time");
-    state.counters["frames"] = double(frames);
-    state.SetLabel(bench::ShownLabel(level));
+    Report(state, level, frames, "the level's cars were not set within 60 s of game time");
     w.Reset();
 }
 BENCHMARK(BM_LoadLevel)->DenseRange(1, 25)->ArgName("level")->Unit(benchmark::kMillisecond);
