@@ -22,6 +22,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Ui.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/WorldHooks.h"
 
 namespace pl {
 namespace {
@@ -29,8 +30,7 @@ namespace {
 using namespace ExtensionTypeCast;
 
 struct ScreensTest : ::testing::Test, test::GameFixture {
-    std::function<void()> savedBefore = World::Get().beforeUpdate, savedBegin = World::Get().guiBegin,
-                          savedEnd = World::Get().guiEnd;
+    test::SavedUiHooks savedHooks;
     CanvasController* cc = nullptr;
 
     ScreensTest() {
@@ -45,9 +45,6 @@ struct ScreensTest : ::testing::Test, test::GameFixture {
         Input::Reset();
         Time::SetTimeScale(1);
         Physics::ResetToDefaults();
-        World::Get().beforeUpdate = savedBefore;
-        World::Get().guiBegin = savedBegin;
-        World::Get().guiEnd = savedEnd;
     }
 
     // "Main" for the stored level, after its first frame and once its cars stand.

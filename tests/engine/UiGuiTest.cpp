@@ -13,6 +13,7 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/Ui.h"
 #include "tests/support/Recording.h"
+#include "tests/support/WorldHooks.h"
 
 using namespace pl;
 
@@ -32,8 +33,7 @@ public:
 class UiGuiTest : public ::testing::Test {
 protected:
     test::WorldFixture world;
-    std::function<void()> savedBefore = World::Get().beforeUpdate, savedBegin = World::Get().guiBegin,
-                          savedEnd = World::Get().guiEnd;
+    test::SavedUiHooks savedHooks;
     GuiProbe* probe = nullptr;
     std::shared_ptr<Texture2D> tex = Texture2D::Solid(4, 2, Color::White());
 
@@ -43,9 +43,6 @@ protected:
         probe = SceneObject::Create("Probe")->AddComponent<GuiProbe>();
     }
     ~UiGuiTest() override {
-        World::Get().beforeUpdate = savedBefore;
-        World::Get().guiBegin = savedBegin;
-        World::Get().guiEnd = savedEnd;
     }
 
     const UiDrawList& Draw(std::function<void()> f) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Ui.h"
 #include "tests/support/Recording.h"
+#include "tests/support/WorldHooks.h"
 
 using namespace pl;
 
@@ -17,17 +18,13 @@ namespace {
 class UiLayoutTest : public ::testing::Test {
 protected:
     test::WorldFixture world;
-    std::function<void()> savedBefore = World::Get().beforeUpdate, savedBegin = World::Get().guiBegin,
-                          savedEnd = World::Get().guiEnd;
+    test::SavedUiHooks savedHooks;
     UiLayoutTest() {
         Screen::SetSize(540, 960);
         Ui::Install();
     }
     ~UiLayoutTest() override {
         Screen::SetSize(540, 960);
-        World::Get().beforeUpdate = savedBefore;
-        World::Get().guiBegin = savedBegin;
-        World::Get().guiEnd = savedEnd;
     }
 
     Canvas* MakeCanvas(float match = 0) {

@@ -16,6 +16,7 @@
 #include "engine/ui/Ui.h"
 #include "tests/support/PointerGestures.h"
 #include "tests/support/Recording.h"
+#include "tests/support/WorldHooks.h"
 
 using namespace pl;
 using pl::test::Move, pl::test::Press, pl::test::Release, pl::test::Tap;
@@ -27,8 +28,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class UiRoutingTest : public ::testing::Test {
 protected:
     test::WorldFixture world;
-    std::function<void()> savedBefore = World::Get().beforeUpdate, savedBegin = World::Get().guiBegin,
-                          savedEnd = World::Get().guiEnd;
+    test::SavedUiHooks savedHooks;
     std::vector<std::string> clicks;
 
     UiRoutingTest() {
@@ -38,9 +38,6 @@ protected:
     }
     ~UiRoutingTest() override {
         EventSystem::Reset();
-        World::Get().beforeUpdate = savedBefore;
-        World::Get().guiBegin = savedBegin;
-        World::Get().guiEnd = savedEnd;
     }
 
     // A canvas with no scaler: reference pixels are screen pixels.

@@ -18,6 +18,7 @@
 #include "engine/ui/Ui.h"
 #include "tests/support/PointerGestures.h"
 #include "tests/support/Recording.h"
+#include "tests/support/WorldHooks.h"
 
 using namespace pl;
 using pl::test::Move, pl::test::Press, pl::test::Release, pl::test::Tap;
@@ -29,8 +30,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class UiWidgetsTest : public ::testing::Test {
 protected:
     test::WorldFixture world;
-    std::function<void()> savedBefore = World::Get().beforeUpdate, savedBegin = World::Get().guiBegin,
-                          savedEnd = World::Get().guiEnd;
+    test::SavedUiHooks savedHooks;
     Canvas* canvas = nullptr;
 
     UiWidgetsTest() {
@@ -43,9 +43,6 @@ protected:
     }
     ~UiWidgetsTest() override {
         EventSystem::Reset();
-        World::Get().beforeUpdate = savedBefore;
-        World::Get().guiBegin = savedBegin;
-        World::Get().guiEnd = savedEnd;
     }
 
     // An element centred at a screen point, `size` in reference pixels.

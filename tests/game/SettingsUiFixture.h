@@ -12,12 +12,12 @@
 #include "engine/ui/Ui.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/PointerGestures.h"
+#include "tests/support/WorldHooks.h"
 
 namespace pl::test {
 
 struct SettingsUiFixture : GameFixture {
-    std::function<void()> savedBefore = World::Get().beforeUpdate, savedBegin = World::Get().guiBegin,
-                          savedEnd = World::Get().guiEnd;
+    test::SavedUiHooks savedHooks;
     Canvas* canvas = nullptr;
 
     SettingsUiFixture() {
@@ -32,9 +32,6 @@ struct SettingsUiFixture : GameFixture {
         EventSystem::Reset();
         Input::Reset();
         Time::SetTimeScale(1);
-        World::Get().beforeUpdate = savedBefore;
-        World::Get().guiBegin = savedBegin;
-        World::Get().guiEnd = savedEnd;
     }
 
     // The screen point at fractions (fx, fy) of an element's rectangle.

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/WorldHooks.h"
 
 namespace pl {
 namespace {
@@ -36,8 +37,8 @@ struct Drawn {
 };
 
 struct TapResponseTest : ::testing::Test, test::GameFixture {
-    std::function<void()> savedBefore = World::Get().beforeUpdate, savedBegin = World::Get().guiBegin,
-                          savedEnd = World::Get().guiEnd, savedRender = World::Get().render;
+    test::SavedUiHooks savedHooks;
+    std::function<void()> savedRender = World::Get().render;
     CanvasController* cc = nullptr;
     GameController* gc = nullptr;
     Ref<Car> car;
@@ -54,9 +55,6 @@ struct TapResponseTest : ::testing::Test, test::GameFixture {
         EventSystem::Reset();
         Input::Reset();
         Physics::ResetToDefaults();
-        World::Get().beforeUpdate = savedBefore;
-        World::Get().guiBegin = savedBegin;
-        World::Get().guiEnd = savedEnd;
         World::Get().render = savedRender;
     }
 
