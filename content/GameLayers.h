@@ -1,9 +1,10 @@
 // The game's physics layers and the collision rules between them.
 //
-// The engine names only its built-in layers; the game's start at 8. A world reset (Physics::
-// ResetToDefaults, between tests) clears their names and rules, so whatever builds the game's
-// objects (the car and board templates) calls SetUp first: the names are looked up at run time
-// (taps cast against "Car" and "Cell", cells probe for "Ground"). Calling it again is harmless.
+// The engine names only its built-in layers; the game's start at 8. The names are looked up at
+// run time (taps cast against "Car" and "Cell", cells probe for "Ground"), so they are set up
+// with the templates that use them: content::RegisterAll and the car and board templates'
+// registrations call SetUp. A physics reset (Physics::ResetToDefaults, between tests) clears
+// them; registering the templates again brings them back. Calling it again is harmless.
 #pragma once
 
 namespace pl::GameLayers {

@@ -104,7 +104,6 @@ ParticleSystem* Burst(SceneObject* o, int count, float speed, float size, bool l
 // the templates
 
 SceneObject* BuildCell() {
-    GameLayers::SetUp();
     SceneObject* root = SceneObject::Create("Cell");
     root->tag = "CellRoad";
     root->layer = GameLayers::Cell;
@@ -226,6 +225,7 @@ void GroundStrip(Transform* parent, const char* name, const Vector3& center, con
 }  // namespace
 
 void RegisterBoardTemplates() {
+    GameLayers::SetUp();
     World& w = World::Get();
     w.RegisterTemplate(kCellTemplate, BuildCell);
     w.RegisterTemplate(kSpaceTemplate, BuildSpace);
@@ -247,7 +247,6 @@ void BuildSurroundings(SceneObject* root, const LevelData& level, Grid* grid, Le
     const float s = kCellSize;
     const float w = float(level.columns) * s, d = float(level.rows) * s;
     constexpr float g = 4.0f;  // sidewalk width
-    GameLayers::SetUp();
 
     SceneObject* ground = SceneObject::Create("Ground", root->transform());
     SceneObject* lawn = SceneObject::Create("Lawn", ground->transform());

@@ -115,7 +115,6 @@ void Sensor(Transform* parent, const char* tag, const Vector3& center, const Vec
 }  // namespace
 
 SceneObject* BuildCar() {
-    GameLayers::SetUp();
     const Look& look = L();
 
     SceneObject* root = SceneObject::Create("Car");
