@@ -463,7 +463,8 @@ all in the engine, none in what the game does:
   engine's family bits (behaviour, canvas group, graphic, selectable, input field), set by their
   constructors, so the UI walk and trigger delivery test a bit instead of casting.
 - `Scripts/Main/Grid.cpp`: `SetDistance` looks the table's cells up once a call instead of once a sweep
-  (it was 160 µs on a 6 × 8 board); the sweeps, their order and the marks are unchanged
+  (it was 160 µs on a 6 × 8 board, now 20 µs; each frontier cell still spreads through the waves' own
+  `TestFourDirections`); the sweeps, their order and the marks are unchanged
   (`tests/game/GridSweepTest.cpp` checks them against the plain sweep on random boards).
 
 Every world pose, box, active state and ray hit reads exactly as before (`tests/engine/KeptValuesTest.cpp`

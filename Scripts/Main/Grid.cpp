@@ -125,39 +125,20 @@ void Grid::TestFourDirectionsFake(int xx, int zz, int step) {
 void Grid::SetDistance(int startX, int startZ) {
     InitialSetup(startX, startZ);
     // Nothing but the marks changes while the waves run, so the table's cells are looked up
-    // once, into sweep_ (column by column, as gridArray holds them), instead of once a sweep.
-    const int cols = int(gridArray.size());
-    int rowsOf = 0;
-    for (const auto& column : gridArray) rowsOf = std::max(rowsOf, int(column.size()));
-    sweep_.assign(size_t(cols) * size_t(rowsOf), nullptr);
-    for (int i = 0; i < cols; ++i)
-        for (size_t j = 0; j < gridArray[size_t(i)].size(); ++j)
-            if (const SceneObject* o = gridArray[size_t(i)][j].Get()) sweep_[size_t(i) * size_t(rowsOf) + j] = o->GetComponent<Cell>();
-    // The neighbour of a cell in a direction 1..4, by the same rule as Neighbour.
-    auto neighbour = [&](int col, int row, int d) -> Cell* {
-        int c = col, r = row;
-        switch (d) {
-            case 1: if (++r >= z) return nullptr; break;
-            case 2: if (++c >= x) return nullptr; break;
-            case 3: if (--r < 0) return nullptr; break;
-            default: if (--c < 0) return nullptr; break;
-        }
-        if (c < 0 || r < 0 || c >= cols || size_t(r) >= gridArray[size_t(c)].size()) return nullptr;
-        return sweep_[size_t(c) * size_t(rowsOf) + size_t(r)];
-    };
+    // once, into sweep_ (column by column, as gridArray holds them), instead of once a sweep;
+    // each frontier cell spreads by the waves' own rules (TestFourDirections, ...Fake).
+    sweep_.clear();
+    for (const auto& column : gridArray)
+        for (const Ref<SceneObject>& o : column) sweep_.push_back(o ? o->GetComponent<Cell>() : nullptr);
     // Cells marked in a sweep carry `step`, so they spread only in the next one: the marks are
     // exact breadth-first step counts. The sweeps run to the end; the boards are small. Within
-    // a sweep the cells go column by column, and from each the four directions in order: the
-    // real wave's marks first (TestFourDirections), then the through-cars wave's.
+    // a sweep the cells go column by column; from each, the real wave's marks first, then the
+    // through-cars wave's.
     for (int step = 1; step < x * z; ++step) {
-        for (Cell* c : sweep_) {
+        for (const Cell* c : sweep_) {
             if (!c) continue;
-            if (c->visited == step - 1)
-                for (int d = 1; d <= 4; ++d)
-                    if (Cell* n = neighbour(c->x, c->z, d); n && n->isAvailable && n->visited == -1) n->visited = step;
-            if (c->visitedFake == step - 1)
-                for (int d = 1; d <= 4; ++d)
-                    if (Cell* n = neighbour(c->x, c->z, d); n && !n->isParkingCell && n->visitedFake == -1) n->visitedFake = step;
+            if (c->visited == step - 1) TestFourDirections(c->x, c->z, step);
+            if (c->visitedFake == step - 1) TestFourDirectionsFake(c->x, c->z, step);
         }
     }
 }
