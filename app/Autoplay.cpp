@@ -14,7 +14,7 @@
 #include "Scripts/Main/Level.h"
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/UI/CanvasController.h"
-#include "app/AutoplayPlanner.h"
+#include "Scripts/Main/Planner.h"
 #include "app/Runner.h"
 #include "content/LevelFile.h"
 #include "engine/core/Camera.h"

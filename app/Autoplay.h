@@ -1,7 +1,7 @@
 // The automatic player: `parkline --headless --autoplay [--levels A-B] [--seed N]`.
 //
 // For every level it reads the board off the live scene (cells, spaces, cars, the waiting
-// queue), plans on the rules' model (app/AutoplayPlanner.h) and plays the plan through real
+// queue), plans on the rules' model (Scripts/Main/Planner.h) and plays the plan through real
 // taps: a press and a release at the screen point of the car, then of the cell, the same
 // input path as the runner's tap-car and tap-cell; between orders it waits until no car moves.
 // When the game does something the model did not expect it says so on stderr and plans again

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayPlanner.h"
+#include "Scripts/Main/Planner.h"
 
 namespace pl::app::plan {
 namespace {

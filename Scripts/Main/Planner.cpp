@@ -1,4 +1,4 @@
-#include "app/AutoplayPlanner.h"
+#include "Scripts/Main/Planner.h"
 
 #include <algorithm>
 #include <array>
