@@ -1,9 +1,13 @@
 #include "Scripts/Other/AHelpers.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <stdexcept>
 
 #include "Scripts/Other/M.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "Scripts/Other/Tools/VectorColorQuaternion/Q.h"
 
 namespace pl::A {
@@ -49,21 +53,39 @@ std::string TimeStr(float time) {
 // lists
 
 namespace detail {
-namespace {
-const Transform* Need(const Transform* t) {
-    if (!t) throw std::invalid_argument("distance of a missing object");
-    return t;
+std::optional<Vector3> RuntimeWorldPos(const Object* o) {
+    if (!o) throw std::invalid_argument("distance of a missing object");
+    if (auto* t = dynamic_cast<const Transform*>(o)) return t->position();
+    if (auto* so = dynamic_cast<const SceneObject*>(o)) return so->transform()->position();
+    if (auto* b = dynamic_cast<const Behaviour*>(o)) return b->transform()->position();
+    return std::nullopt;
 }
-}  // namespace
-Vector3 WorldPos(const Transform* t) { return Need(t)->position(); }
-Vector3 WorldPos(const SceneObject* o) { return Need(o ? o->transform() : nullptr)->position(); }
-Vector3 WorldPos(const Behaviour* b) { return Need(b ? b->transform() : nullptr)->position(); }
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
 // scene
 
 std::shared_ptr<Texture2D> SprTex(const std::shared_ptr<Sprite>& sprite) { return sprite ? sprite->texture : nullptr; }
+
+bool Screenshot(const std::string& path, const std::string& name) {
+    const std::string file = path + "/" + name + ".png";
+    // The frame is read at the end of this frame, so the folder made after the request is there
+    // in time; where no window draws, no folder is left behind.
+    const bool asked = RequestScreenshot(file, [file](bool written) {
+        if (written)
+            Log::Info("Screenshot: " + file);
+        else
+            Log::Warning("Screenshot: " + file + " could not be written");
+    });
+    if (!asked) {
+        Log::Warning("Screenshot: no window draws here, so " + file + " is not taken");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) Log::Warning("Screenshot: cannot create the folder " + path + ": " + ec.message());
+    return true;
+}
 
 std::shared_ptr<Sprite> TexSpr(const std::shared_ptr<Texture2D>& texture) {
     std::shared_ptr<Sprite> s = Sprite::Create(texture);

@@ -157,14 +157,33 @@ float Dis(const glm::vec<N, S, Q>& a, const glm::vec<N, S, Q>& b) {
     return glm::distance(glm::vec<N, float, Q>(a), glm::vec<N, float, Q>(b));
 }
 
-Vector3 WorldPos(const Transform* t);
-Vector3 WorldPos(const SceneObject* o);
-Vector3 WorldPos(const Behaviour* b);
+// The world position of an engine object by its runtime kind: a transform's own, a scene
+// object's or a behaviour's transform's; none for other kinds (a collider, a plain object). So a
+// list typed as components that holds transforms measures as a list of transforms would. A
+// missing object throws std::invalid_argument.
+std::optional<Vector3> RuntimeWorldPos(const Object* o);
+
+inline const Object* AsObject(const Object* o) { return o; }
 template <class T>
-Vector3 WorldPos(const Ref<T>& r) { return WorldPos(r.Get()); }
+const Object* AsObject(const Ref<T>& r) { return r.Get(); }
 
 template <class T>
-concept Placed = requires(const T& t) { WorldPos(t); };
+concept Placed = requires(const T& t) { AsObject(t); };
+// The position of an element whose kind measured the first element.
+template <Placed T>
+Vector3 WorldPos(const T& t) {
+    if (auto p = RuntimeWorldPos(AsObject(t))) return *p;
+    throw std::invalid_argument("distance of an object without a world position");
+}
+// Whether the first element's runtime kind has a distance (the list's distance function is
+// chosen by it); values always have one.
+template <class T>
+bool FirstHasDis(std::span<const T> list) {
+    if constexpr (Placed<T>)
+        return !list.empty() && RuntimeWorldPos(AsObject(list.front())).has_value();
+    else
+        return !list.empty();
+}
 template <Placed T>
 float Dis(const T& a, const T& b) { return glm::distance(WorldPos(a), WorldPos(b)); }
 
@@ -193,20 +212,24 @@ int NearIdx(std::span<const T> list, D&& dis) {
 }
 }  // namespace detail
 
-// The index of the element nearest to t; -1 for an empty list or a type without a distance.
+// The index of the element nearest to t; -1 for an empty list or a type without a distance. The
+// distance is chosen by the first element's runtime kind (engine objects: transform, scene
+// object, behaviour; none for other components).
 template <class T>
 int GetNearIdx(const std::vector<T>& list, const T& t) {
-    if constexpr (detail::HasDis<T>)
+    if constexpr (detail::HasDis<T>) {
+        if (!detail::FirstHasDis(std::span<const T>(list))) return -1;
         return detail::NearIdx(std::span<const T>(list), [&](const T& e) { return detail::Dis(e, t); });
-    else
+    } else
         return -1;
 }
 // The index of the element nearest to the point pos; -1 as above.
 template <class T>
 int GetPosNearIdx(const std::vector<T>& list, const Vector3& pos) {
-    if constexpr (detail::HasPosDis<T>)
+    if constexpr (detail::HasPosDis<T>) {
+        if (!detail::FirstHasDis(std::span<const T>(list))) return -1;
         return detail::NearIdx(std::span<const T>(list), [&](const T& e) { return detail::PosDis(e, pos); });
-    else
+    } else
         return -1;
 }
 // A new list of the elements by ascending distance to t (equal distances keep their order);
@@ -214,7 +237,7 @@ int GetPosNearIdx(const std::vector<T>& list, const Vector3& pos) {
 template <class T>
 std::optional<std::vector<T>> DisSort(const std::vector<T>& list, const T& t) {
     if constexpr (detail::HasDis<T>) {
-        if (list.empty()) return std::nullopt;
+        if (!detail::FirstHasDis(std::span<const T>(list))) return std::nullopt;
         std::vector<std::pair<float, size_t>> order;
         for (size_t i = 0; i < list.size(); ++i) order.emplace_back(detail::Dis(list[i], t), i);
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -270,6 +293,12 @@ T LoadAsset(std::string_view) { return T{}; }
 std::shared_ptr<Texture2D> SprTex(const std::shared_ptr<Sprite>& sprite);
 // A sprite over the whole texture (0, 0, width, height) with its pivot at the centre.
 std::shared_ptr<Sprite> TexSpr(const std::shared_ptr<Texture2D>& texture);
+
+// Creates the folder `path` when it is missing and asks the window for the next frame it shows,
+// at scale 1, as path + "/" + name + ".png"; the log says when it is written. Where no window
+// draws (headless runs, the web page, which has no folder to write to) a warning says so and
+// nothing is written. Returns whether the capture was asked for.
+bool Screenshot(const std::string& path, const std::string& name);
 
 // (l, b, r, t): a sprite border in the engine's order left, bottom, right, top.
 inline Vector4 SprBorder(float l, float r, float t, float b) { return {l, b, r, t}; }

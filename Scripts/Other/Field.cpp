@@ -36,6 +36,14 @@ const FieldInfo* Find(std::type_index owner, std::string_view name) {
     return it == r.byName.end() ? nullptr : it->second;
 }
 
+const FieldInfo* FindOn(const Object* owner, std::string_view name) {
+    if (!owner) return nullptr;
+    if (const FieldInfo* own = Find(typeid(*owner), name)) return own;
+    for (const auto& f : Reg().fields)
+        if (f->Name() == name && f->Accepts(owner)) return f.get();
+    return nullptr;
+}
+
 std::vector<const FieldInfo*> All(std::type_index owner) {
     std::vector<const FieldInfo*> out;
     for (const auto& f : Reg().fields)

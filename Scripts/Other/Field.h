@@ -8,8 +8,9 @@
 //
 // PL_FIELD takes static data members and instance data members alike. Values go in and out as
 // std::any or typed; a value of another type than the field's throws std::bad_any_cast, an
-// owner of another type than the field's std::invalid_argument. A derived type sees its base's
-// fields once Fields::Inherit<Derived, Base>() has copied them.
+// owner of another type than the field's std::invalid_argument. The fields of an engine object's
+// base classes are found on it as well (A::Field(templateController, "gameTime") finds the game
+// controller's field); for other polymorphic types Fields::Inherit<Derived, Base>() copies them.
 #pragma once
 
 #include <any>
@@ -23,17 +24,21 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace pl {
 
 class FieldInfo {
 public:
     using Getter = std::function<std::any(const void* owner)>;
     using Setter = std::function<void(void* owner, const std::any& value)>;
+    // An engine object as the registered owner type (a base class's object included), or null.
+    using Caster = std::function<const void*(const Object* owner)>;
 
     FieldInfo(std::string name, std::type_index ownerType, std::type_index fieldType, bool isStatic, Getter get,
-              Setter set)
+              Setter set, Caster cast = {})
         : name_(std::move(name)), ownerType_(ownerType), fieldType_(fieldType), isStatic_(isStatic),
-          get_(std::move(get)), set_(std::move(set)) {}
+          get_(std::move(get)), set_(std::move(set)), cast_(std::move(cast)) {}
 
     const std::string& Name() const { return name_; }
     std::type_index OwnerType() const { return ownerType_; }
@@ -42,6 +47,8 @@ public:
     // The raw accessors, taking the owner as registered (no checks); for Inherit.
     const Getter& getter() const { return get_; }
     const Setter& setter() const { return set_; }
+    // Whether owner is of the registered owner type or derives from it (engine objects only).
+    bool Accepts(const Object* owner) const { return cast_ && owner && cast_(owner); }
 
     // The owner is the object whose field it is; a static field ignores it (null is fine).
     template <class O>
@@ -69,6 +76,12 @@ private:
     const void* Owner(const O* owner) const {
         if (isStatic_) return nullptr;
         if (!owner) throw std::invalid_argument("field '" + name_ + "' needs an owner");
+        if constexpr (std::is_base_of_v<Object, O>) {
+            if (cast_) {
+                if (const void* p = cast_(owner)) return p;
+                throw std::invalid_argument("field '" + name_ + "' does not belong to " + typeid(*owner).name());
+            }
+        }
         if constexpr (std::is_polymorphic_v<O>) {
             if (std::type_index(typeid(*owner)) != ownerType_)
                 throw std::invalid_argument("field '" + name_ + "' does not belong to " + typeid(*owner).name());
@@ -85,6 +98,7 @@ private:
     bool isStatic_;
     Getter get_;
     Setter set_;
+    Caster cast_;
 };
 
 namespace Fields {
@@ -95,20 +109,32 @@ const FieldInfo& Put(FieldInfo info);
 const FieldInfo* Find(std::type_index owner, std::string_view name);
 // Every field registered for the owner type, in registration order.
 std::vector<const FieldInfo*> All(std::type_index owner);
+// The field of that name declared on owner's runtime type or one of its base classes (the first
+// registered where two classes of its line declare the name), or null.
+const FieldInfo* FindOn(const Object* owner, std::string_view name);
+
+template <class Owner>
+FieldInfo::Caster CasterOf() {
+    if constexpr (std::is_base_of_v<Object, Owner>)
+        return [](const Object* o) -> const void* { return dynamic_cast<const Owner*>(o); };
+    else
+        return {};
+}
 
 template <class Owner, class V>
 const FieldInfo& Add(std::string name, V Owner::*member) {
     return Put(FieldInfo(
         std::move(name), typeid(Owner), typeid(V), false,
         [member](const void* o) { return std::any(static_cast<const Owner*>(o)->*member); },
-        [member](void* o, const std::any& v) { static_cast<Owner*>(o)->*member = std::any_cast<const V&>(v); }));
+        [member](void* o, const std::any& v) { static_cast<Owner*>(o)->*member = std::any_cast<const V&>(v); },
+        CasterOf<Owner>()));
 }
 
 template <class Owner, class V>
 const FieldInfo& Add(std::string name, V* variable) {
     return Put(FieldInfo(
         std::move(name), typeid(Owner), typeid(V), true, [variable](const void*) { return std::any(*variable); },
-        [variable](void*, const std::any& v) { *variable = std::any_cast<const V&>(v); }));
+        [variable](void*, const std::any& v) { *variable = std::any_cast<const V&>(v); }, CasterOf<Owner>()));
 }
 
 // The fields of Base, now also found on a Derived owner.
@@ -123,17 +149,21 @@ void Inherit() {
         Put(FieldInfo(
             f->Name(), typeid(Derived), f->FieldType(), f->IsStatic(),
             [get = f->getter(), asBase](const void* o) { return get(asBase(o)); },
-            [set = f->setter(), asBase](void* o, const std::any& v) { set(const_cast<void*>(asBase(o)), v); }));
+            [set = f->setter(), asBase](void* o, const std::any& v) { set(const_cast<void*>(asBase(o)), v); },
+            CasterOf<Derived>()));
     }
 }
 
 template <class Owner>
 const FieldInfo* Find(std::string_view name) { return Find(typeid(Owner), name); }
 
-// The field of a's runtime type (the static type for a non-polymorphic one), or null.
+// The field of a's runtime type or its base classes (the static type for a non-polymorphic
+// one), or null.
 template <class O>
 const FieldInfo* Of(const O* a, std::string_view name) {
-    if constexpr (std::is_polymorphic_v<O>)
+    if constexpr (std::is_base_of_v<Object, O>)
+        return a ? FindOn(a, name) : Find(typeid(O), name);
+    else if constexpr (std::is_polymorphic_v<O>)
         return a ? Find(typeid(*a), name) : Find(typeid(O), name);
     else
         return Find(typeid(O), name);

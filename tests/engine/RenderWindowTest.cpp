@@ -27,58 +27,11 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/DrawList.h"
 #include "tests/support/Recording.h"
-
-extern char** environ;
+#include "tests/support/VirtualDisplay.h"
 
 using namespace pl;
 
 namespace {
-
-// A private X server for the test, stopped (by its own pid) when the test ends.
-class VirtualDisplay {
-public:
-    bool Start() {
-        if (const char* d = std::getenv("DISPLAY"); d && *d) return true;  // xvfb-run or a desktop
-        const std::string xvfb = "/usr/bin/Xvfb";
-        if (access(xvfb.c_str(), X_OK) != 0) return false;
-        for (int n = 140 + int(getpid() % 300), tries = 0; tries < 20; ++n, ++tries) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const std::string disp = ":" + std::to_string(n);
-            // -terminate: the server ends with its last client, so a crashed test leaves none behind.
-            const char* argv[] = {xvfb.c_str(), disp.c_str(), "-screen", "0",         "540x960x24",
-                                  "-nolisten",  "tcp",        "-terminate", nullptr};
-            if (posix_spawn(&pid_, xvfb.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
-            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int i = 0; i < 100; ++i) {
-                if (std::filesystem::exists(sock)) {
-                    setenv("DISPLAY", disp.c_str(), 1);
-                    started_ = true;
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // it gave up (display taken)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            Stop();
-        }
-        return false;
-    }
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-        pid_ = -1;
-        if (started_) unsetenv("DISPLAY");
-        started_ = false;
-    }
-    ~VirtualDisplay() { Stop(); }
-
-private:
-    pid_t pid_ = -1;
-    bool started_ = false;
-};
 
 struct Pixel {
     int r, g, b;
@@ -102,7 +55,7 @@ std::vector<uint8_t> ShowFrame(DesktopWindow& window) {
 class RenderWindowTest : public ::testing::Test {
 protected:
     test::WorldFixture fixture;
-    VirtualDisplay display;
+    test::VirtualDisplay display;
     DesktopWindow window;
 
     void SetUp() override {

@@ -1,7 +1,9 @@
 // The global access point A: haptic feedback, replay, the cached player and waits.
 #include <gtest/gtest.h>
 
+#include "Scripts/Other/AHelpers.h"
 #include "Scripts/Template/Character.h"
+#include "Scripts/Template/TemplateGameController.h"
 #include "content/Content.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -105,6 +107,15 @@ TEST_F(AccessTest, AccessorsAndWaits) {
     EXPECT_EQ(A::FollowType(), FollowType::None);
     EXPECT_EQ(A::GC()->gameObject()->name, "GameController");
     EXPECT_TRUE(A::Characters().empty());
+}
+
+// Tools reach the game controller's working values by name on a template mode's controller too.
+TEST_F(AccessTest, TheControllersFieldsAreFoundOnATemplateController) {
+    auto* gc = SceneObject::Create("GameController")->AddComponent<TemplateGameController>();
+    const FieldInfo* f = A::Field(static_cast<Behaviour*>(gc), "gameTime");
+    ASSERT_NE(f, nullptr);
+    f->SetValue(gc, 42.0f);
+    EXPECT_EQ(gc->gameTime, 42.0f);
 }
 
 }  // namespace

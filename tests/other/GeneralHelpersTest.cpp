@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <any>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Scripts/Other/Rnd.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "tests/support/Recording.h"
 
 using namespace pl;
@@ -119,6 +124,19 @@ TEST(GeneralHelpers, NearestAndDistanceSort) {
     EXPECT_EQ(A::GetNearIdx(std::vector<Transform*>{far->transform(), near->transform()}, parent->transform()), 1);
     EXPECT_EQ(A::GetPosNearIdx(std::vector<test::RecordingBehaviour*>{fb, b}, Vector3(9, 0, 0)), 0);
     EXPECT_THROW(A::GetPosNearIdx(std::vector<SceneObject*>{nullptr}, Vector3(0)), std::invalid_argument);
+
+    // The distance is chosen by the elements' runtime kind, not by the list's static type.
+    std::vector<Component*> asComponents{far->transform(), near->transform()};
+    EXPECT_EQ(A::GetPosNearIdx(asComponents, Vector3(0, 0, 0)), 1) << "transforms typed as components";
+    EXPECT_EQ(A::GetNearIdx(asComponents, static_cast<Component*>(parent->transform())), 1);
+    EXPECT_EQ(A::GetPosNearIdx(std::vector<Object*>{far, near}, Vector3(0, 0, 0)), 1) << "scene objects as objects";
+    EXPECT_EQ(A::GetPosNearIdx(std::vector<Component*>{fb, b}, Vector3(0, 0, 0)), 1) << "behaviours as components";
+    const auto byKind = A::DisSort(asComponents, static_cast<Component*>(parent->transform()));
+    ASSERT_TRUE(byKind.has_value());
+    EXPECT_EQ(byKind->front(), near->transform());
+    Component* box = far->AddComponent<BoxCollider>();
+    EXPECT_EQ(A::GetPosNearIdx(std::vector<Component*>{box, b}, Vector3(0)), -1) << "a collider has no distance";
+    EXPECT_FALSE(A::DisSort(std::vector<Component*>{box}, box).has_value());
 }
 
 TEST(GeneralHelpers, ScenesAreQueriedByType) {
@@ -167,6 +185,8 @@ class Derived : public Owner {
 public:
     int extra = 9;
 };
+// Registers nothing of its own and is never told of its bases.
+class Grand : public Derived {};
 const bool kRegistered = [] {
     PL_FIELD(Plain, count);
     PL_FIELD(Owner, Shared);
@@ -204,6 +224,38 @@ TEST(NamedFields, FoundByRuntimeTypeAndName) {
     EXPECT_EQ(A::Field(&p, "count")->FieldType(), std::type_index(typeid(int)));
 }
 
+TEST(NamedFields, BaseClassFieldsAreFoundWithoutBeingCopied) {
+    ASSERT_TRUE(kRegistered);
+    test::WorldFixture world;
+    Grand* g = SceneObject::Create("Grand")->AddComponent<Grand>();
+    Behaviour* asBase = g;
+    const FieldInfo* label = A::Field(asBase, "label");
+    ASSERT_NE(label, nullptr) << "declared two classes up";
+    label->SetValue(asBase, std::string("grand"));
+    EXPECT_EQ(g->label, "grand");
+    EXPECT_EQ(A::Field(g, "extra")->GetValue<int>(g), 9);
+    EXPECT_EQ(A::Field(g, "Shared")->GetValue<float>(g), Owner::Shared);
+    EXPECT_EQ(A::Field(g, "missing"), nullptr);
+    // The field still refuses an owner outside its line.
+    Owner* other = SceneObject::Create("Other")->AddComponent<Owner>();
+    EXPECT_THROW(A::Field(g, "extra")->GetValue<int>(other), std::invalid_argument);
+}
+
+TEST(GeneralHelpers, ScreenshotWithoutAWindowSaysSoAndLeavesNoFolder) {
+    test::WorldFixture world;
+    std::vector<std::string> warnings;
+    const int id = Log::AddListener([&](LogKind k, const std::string& t) {
+        if (k == LogKind::Warning) warnings.push_back(t);
+    });
+    const auto dir = std::filesystem::temp_directory_path() / ("shot-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(A::Screenshot(dir.string(), "level"));
+    Log::RemoveListener(id);
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("level.png is not taken"), std::string::npos) << warnings[0];
+}
+
 TEST(NamedFields, WrongTypesAreErrors) {
     test::WorldFixture world;
     Derived* d = SceneObject::Create("Owner")->AddComponent<Derived>();
@@ -216,3 +268,36 @@ TEST(NamedFields, WrongTypesAreErrors) {
         << "an owner of another type";
     EXPECT_THROW(label->GetValue<std::string>(static_cast<Derived*>(nullptr)), std::invalid_argument);
 }
+
+#if defined(PARKLINE_WINDOW)
+#include <fstream>
+
+#include "engine/platform/Platform.h"
+#include "tests/support/VirtualDisplay.h"
+
+// In a window the next frame is written at scale 1, into a folder made for it.
+TEST(GeneralHelpers, ScreenshotInAWindowWritesTheNextFrame) {
+    test::VirtualDisplay display;
+    if (!display.Start()) GTEST_SKIP() << "no display and no Xvfb";
+    test::WorldFixture world;
+    const auto dir = std::filesystem::temp_directory_path() / ("shots-" + std::to_string(::getpid())) / "sub";
+    std::filesystem::remove_all(dir.parent_path());
+    RunOptions o;
+    o.frames = 4;
+    bool asked = false;
+    o.afterFrame = [&] {
+        if (!asked) asked = A::Screenshot(dir.string(), "frame");
+        return true;
+    };
+    if (RunDesktop(o) != 0) GTEST_SKIP() << "no window could be opened";
+    ASSERT_TRUE(asked);
+    std::ifstream png(dir / "frame.png", std::ios::binary);
+    ASSERT_TRUE(png.good());
+    unsigned char head[24] = {};
+    png.read(reinterpret_cast<char*>(head), sizeof head);
+    const auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    EXPECT_EQ(be32(16), o.width) << "scale 1";
+    EXPECT_EQ(be32(20), o.height);
+    std::filesystem::remove_all(dir.parent_path());
+}
+#endif
