@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -160,17 +161,27 @@ struct LevelRow {
     int minimum = 0;
     bool exact = true;
     int blocked = 0;
+    long nodes = 0;        // states the planner expanded for the minimum
+    plan::Traps traps;     // the first orders after which the budget no longer suffices
 };
+
+std::string TrapRatio(const plan::Traps& t) {
+    const int percent = t.orders > 0 ? int(std::lround(100.0 * t.traps / t.orders)) : 0;
+    return std::to_string(percent) + " % (" + std::to_string(t.traps) + "/" + std::to_string(t.orders) + ")" +
+           (t.exact ? "" : " (undecided orders counted as no trap)");
+}
 
 std::string Table(const std::vector<LevelRow>& rows) {
     std::string t =
-        "| level | board | cars | queue cars | obstacles | budget | minimum moves | blocked at start |\n"
-        "|---:|:---:|---:|---:|---:|---:|---:|---:|\n";
+        "| level | board | cars | queue cars | obstacles | budget | minimum moves | spare moves | blocked at start | "
+        "search effort (states) | trap ratio |\n"
+        "|---:|:---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const LevelRow& r : rows) {
         t += "| " + std::to_string(r.level) + " | " + std::to_string(r.columns) + " × " + std::to_string(r.rows) + " | " +
              std::to_string(r.cars) + " | " + std::to_string(r.queue) + " | " + std::to_string(r.obstacles) + " | " +
              std::to_string(r.budget) + " | " + std::to_string(r.minimum) + (r.exact ? "" : " (best found)") + " | " +
-             std::to_string(r.blocked) + " |\n";
+             std::to_string(r.budget - r.minimum) + " | " + std::to_string(r.blocked) + " | " + std::to_string(r.nodes) +
+             " | " + TrapRatio(r.traps) + " |\n";
     }
     return t;
 }
@@ -301,6 +312,11 @@ private:
         row.minimum = int(board.cars.size() + queue.cars.size()) + rb.movesAside + rq.movesAside;
         row.exact = rb.exact && rq.exact;
         row.blocked = plan::BlockedCount(b.board, board.model);
+        row.nodes = rb.nodes + rq.nodes;
+        // The queue's orders come after the board's whatever the first order was: the board
+        // gets what they leave of the budget.
+        if (rb.solved && rq.solved)
+            row.traps = plan::CountTraps(b.board, board.model, budget_ - int(queue.cars.size()) - rq.movesAside);
         if (!rb.solved || !rq.solved) {
             row.minimum = 0;
             row.exact = false;

@@ -8,6 +8,7 @@ PACKAGES=(
   libglm-dev libglfw3-dev libgl1-mesa-dev libgl1-mesa-dri libstb-dev nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  python3-matplotlib  # tools/levels_chart.py: the levels' difficulty chart
   clang libclang-rt-14-dev llvm-14  # fuzzing and sanitizer runs (llvm-symbolizer for stacks)
   emscripten chromium nodejs fonttools  # the web build and its browser test
 )

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Writes the table of the authored levels into docs/levels.md: the autoplay plays levels 1-25
-# on a fresh store and reports each board with the fewest moves its planner found
-# (parkline --autoplay --report-md). The table sits between the two marker lines in the file;
-# the rest of the file stays as it is. The autoplay test fails while the file's table differs
-# from what the autoplay reports.
+# Writes the table of the authored levels into docs/levels.md and draws its chart into
+# docs/levels-chart.png (tools/levels_chart.py): the autoplay plays levels 1-25 on a fresh
+# store and reports each board with the fewest moves its planner found, the spare moves, the
+# search effort and the trap ratio (parkline --autoplay --report-md). The table sits between
+# the two marker lines in the file; the rest of the file stays as it is. The autoplay test
+# fails while the file's table differs from what the autoplay reports.
 #
 #   tools/levels_table.sh [path/to/parkline]     (default: build/parkline)
 set -euo pipefail
@@ -30,4 +31,5 @@ awk -v begin="$begin" -v end="$end" -v table="$tmp/table.md" '
   !skip       { print }
 ' "$doc" > "$tmp/levels.md"
 mv "$tmp/levels.md" "$doc"
+"$root/tools/levels_chart.py" "$tmp/table.md" "$root/docs/levels-chart.png"
 echo "levels_table.sh: wrote the table of $(grep -c '^| [0-9]' "$tmp/table.md") levels into docs/levels.md"

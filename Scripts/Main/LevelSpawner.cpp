@@ -85,11 +85,14 @@ int LevelSpawner::ChooseLevelIndex(int stored) const {
             idx = 0;
         }
     } else {
+        // Repeats are drawn from entries 8 on; a fresh store's 0 (or any value outside them)
+        // must not bring back a tutorial.
         idx = I(Data::LvlRndIdx);
-        if (idx < 0 || idx >= n) {
+        if (idx < kFirstReused || idx >= n) {
             const int mended = std::min(kFirstReused, n - 1);
-            Log::Warning("LevelSpawner: stored LvlRndIdx " + std::to_string(idx) + " is outside the " +
-                       std::to_string(n) + " levels; playing entry " + std::to_string(mended));
+            Log::Warning("LevelSpawner: stored LvlRndIdx " + std::to_string(idx) + " is not one of the repeated entries " +
+                         std::to_string(kFirstReused) + " to " + std::to_string(n - 1) + "; playing entry " +
+                         std::to_string(mended));
             idx = mended;
         }
     }
@@ -159,21 +162,20 @@ Routine LevelSpawner::SetCars() {
                 continue;
             }
         } else {
-            const bool anyFree = std::any_of(totalCells.begin(), totalCells.end(),
-                                             [](const Ref<Cell>& r) { return r && !r->haveCar; });
-            if (!anyFree) {
-                Log::Error("LevelSpawner: no free cell left for car " + std::to_string(i));
+            // A repeat's cars start on road cells only: a car drawn onto a space, the gate's
+            // cell or a cone reads as a fault of the board.
+            const Grid* grid = Grid::Instance();
+            const int entryIdx = grid ? grid->z * (grid->x - 1) : -1;
+            std::vector<Cell*> free;
+            for (size_t j = 0; j < totalCells.size(); ++j) {
+                Cell* d = totalCells[j].Get();
+                if (d && !d->haveCar && !d->isParkingCell && !d->isObstacle && int(j) != entryIdx) free.push_back(d);
+            }
+            if (free.empty()) {
+                Log::Error("LevelSpawner: no free road cell left for car " + std::to_string(i));
                 continue;
             }
-            const int last = int(totalCells.size()) - 1;
-            auto draw = [&] {
-                Cell* d = nullptr;
-                do d = totalCells[size_t(Rnd::RngIn(0, last))].Get();
-                while (!d || d->haveCar);
-                return d;
-            };
-            k = draw();
-            if (k->go()->name.find("Cell") != std::string::npos) k = draw();
+            k = free[size_t(Rnd::RngIn(0, int(free.size()) - 1))];
         }
         PlaceOn(c, k);
     }

@@ -387,17 +387,72 @@ Result Solve(const Board& board, const std::vector<Car>& cars, const Limits& lim
     return r;
 }
 
-int BlockedCount(const Board& board, const std::vector<Car>& cars) {
-    const Model m(board, cars);
+namespace {
+
+State StartOf(const std::vector<Car>& cars) {
     State s(cars.size(), -1);
     for (size_t i = 0; i < cars.size(); ++i) s[i] = int16_t(cars[i].cell);
+    return s;
+}
+
+// The cars of a state that can be ordered into their space at once.
+std::vector<size_t> Parkable(const Model& m, const State& s) {
     const Cells occ = m.Occupied(s);
     Parts parts;
     m.Label(occ, parts);
-    int n = 0;
+    std::vector<size_t> out;
     for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] >= 0 && !m.CanPark(s, i, occ, parts)) ++n;
-    return n;
+        if (s[i] >= 0 && m.CanPark(s, i, occ, parts)) out.push_back(i);
+    return out;
+}
+
+}  // namespace
+
+int BlockedCount(const Board& board, const std::vector<Car>& cars) {
+    const Model m(board, cars);
+    const State s = StartOf(cars);
+    const int onBoard = int(std::count_if(s.begin(), s.end(), [](int16_t p) { return p >= 0; }));
+    return onBoard - int(Parkable(m, s).size());
+}
+
+std::vector<Action> FirstOrders(const Board& board, const std::vector<Car>& cars) {
+    const Model m(board, cars);
+    const State s = StartOf(cars);
+    std::vector<Action> out;
+    for (size_t i : Parkable(m, s)) out.push_back({Action::Kind::Park, int(i), cars[i].space});
+    const std::vector<Action> moves = m.Moves(s);
+    out.insert(out.end(), moves.begin(), moves.end());
+    return out;
+}
+
+Traps CountTraps(const Board& board, const std::vector<Car>& cars, int orders, const Limits& limits) {
+    Traps t;
+    const Model m(board, cars);
+    const State start = StartOf(cars);
+    for (const Action& a : FirstOrders(board, cars)) {
+        ++t.orders;
+        State s = start;
+        s[size_t(a.car)] = a.kind == Action::Kind::Park ? int16_t(-1) : int16_t(a.cell);
+        // Parking whatever can park costs one order a car and never spoils a plan; what is
+        // left over for moves aside decides.
+        m.Close(s, nullptr);
+        const int carsLeft = int(std::count_if(start.begin(), start.end(), [](int16_t p) { return p >= 0; })) -
+                             (a.kind == Action::Kind::Park ? 1 : 0);
+        const int aside = orders - 1 - carsLeft;
+        bool walled = false;
+        for (int16_t p : s) walled = walled || (p >= 0 && m.WalledIn(p));
+        if (aside < 0 || walled) {
+            ++t.traps;
+            continue;
+        }
+        Deepening d(m, limits.nodes);
+        std::vector<Action> plan;
+        const bool fits = d.Run(s, aside, plan);
+        t.nodes += d.nodes();
+        if (d.aborted()) t.exact = false;
+        else if (!fits) ++t.traps;
+    }
+    return t;
 }
 
 }  // namespace pl::app::plan

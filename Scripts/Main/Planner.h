@@ -89,4 +89,20 @@ Result Solve(const Board& board, const std::vector<Car>& cars, const Limits& lim
 // How many cars cannot be ordered into their space as the board stands.
 int BlockedCount(const Board& board, const std::vector<Car>& cars);
 
+// Every order a player can give as the board stands whose way is clear: each car into its
+// space when the real wave reaches it, each move aside to a free road cell the wave reaches.
+// (An order whose path runs through cars also costs a move, but ends in a bump wherever the
+// cars meet; it is no order a plan would give.)
+std::vector<Action> FirstOrders(const Board& board, const std::vector<Car>& cars);
+
+// How the first order can go wrong: of the orders FirstOrders gives, how many leave a board
+// that can no longer be cleared within `orders` orders (the first one included).
+struct Traps {
+    int orders = 0;      // the legal first orders
+    int traps = 0;       // those after which no plan fits
+    bool exact = true;   // every order was decided within the node budget (undecided ones count as no trap)
+    long nodes = 0;      // states expanded, all orders together
+};
+Traps CountTraps(const Board& board, const std::vector<Car>& cars, int orders, const Limits& limits = {});
+
 }  // namespace pl::app::plan

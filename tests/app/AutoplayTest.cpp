@@ -3,7 +3,9 @@
 // the autoplay reports, and seeded random repeats (levels 26 and on) give a completion figure.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Scripts/Main/LevelSpawner.h"
 #include "app/Cli.h"
 #include "tests/support/RunBinary.h"
 
@@ -105,23 +108,43 @@ TEST_F(AutoplayTest, EveryAuthoredLevelIsWonWithinItsBudget) {
     const nlohmann::json prefs = nlohmann::json::parse(ReadFile(store));
     EXPECT_EQ(prefs["entries"]["Level"]["i"], 26);
 
-    // The design rules, as the planner measured the boards: from level 4 on some car must
-    // wait or be moved aside, and the budget leaves at most three spare moves.
+    // The design rules, as the planner measured the boards: no level starts more cars than its
+    // row of the car-position table; from level 4 on some car must wait or be moved aside, and the
+    // budget leaves at most three spare moves; a trap ratio is a share of the first orders.
     const std::string report = ReadFile(table);
     const auto rows = TableRows(report);
     ASSERT_EQ(rows.size(), 25u) << report;
+    static const std::regex trapRatio(R"(^(\d+) % \((\d+)/(\d+)\)$)");
     for (const auto& [level, cells] : rows) {
-        ASSERT_EQ(cells.size(), 8u) << "level " << level;
-        const int budget = std::stoi(cells[5]), minimum = std::stoi(cells[6]), blocked = std::stoi(cells[7]);
+        ASSERT_EQ(cells.size(), 11u) << "level " << level;
+        const int cars = std::stoi(cells[2]), budget = std::stoi(cells[5]), minimum = std::stoi(cells[6]),
+                  spare = std::stoi(cells[7]), blocked = std::stoi(cells[8]);
+        EXPECT_LE(size_t(cars), pl::LevelSpawner::AuthoredCarCells().at(level).size()) << "level " << level;
+        EXPECT_EQ(cells[6], std::to_string(minimum)) << "level " << level << ": the minimum is not proved";
         EXPECT_GE(budget, minimum) << "level " << level;
+        EXPECT_EQ(spare, budget - minimum) << "level " << level;
+        EXPECT_GT(std::stol(cells[9]), 0) << "level " << level << ": no search effort";
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(cells[10], m, trapRatio)) << "level " << level << ": " << cells[10];
+        const int traps = std::stoi(m[2]), orders = std::stoi(m[3]);
+        EXPECT_GT(orders, 0) << "level " << level;
+        EXPECT_LE(traps, orders) << "level " << level;
+        EXPECT_EQ(std::stoi(m[1]), int(std::lround(100.0 * traps / std::max(orders, 1)))) << "level " << level;
         if (level >= 4) {
             EXPECT_GE(blocked, 1) << "level " << level << ": every car can park at once";
-            EXPECT_LE(budget - minimum, 3) << "level " << level << ": more than three spare moves";
+            EXPECT_LE(spare, 3) << "level " << level << ": more than three spare moves";
         }
     }
 
+    // The chart of docs/levels.md is drawn from this table (tools/levels_table.sh).
+    const fs::path root = fs::path(PARKLINE_CONTENT_DIR).parent_path(), chart = dir / "levels-chart.png";
+    const std::string draw = "'" + (root / "tools" / "levels_chart.py").string() + "' '" + table.string() + "' '" +
+                             chart.string() + "' >/dev/null";
+    EXPECT_EQ(std::system(draw.c_str()), 0) << draw;
+    EXPECT_EQ(ReadFile(chart).substr(0, 4), "\x89PNG") << "the chart script wrote no PNG";
+
     // docs/levels.md shows the table the autoplay reports.
-    const std::string doc = ReadFile(fs::path(PARKLINE_CONTENT_DIR).parent_path() / "docs" / "levels.md");
+    const std::string doc = ReadFile(root / "docs" / "levels.md");
     const std::string begin = "<!-- levels table: begin (tools/levels_table.sh) -->\n", end = "<!-- levels table: end -->";
     const size_t a = doc.find(begin), b = doc.find(end);
     ASSERT_NE(a, std::string::npos) << "docs/levels.md has no table markers";

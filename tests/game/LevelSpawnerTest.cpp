@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Scripts/Main/Park.h"
+#include "Scripts/Other/Rnd.h"
 #include "content/GameLayers.h"
 #include "Scripts/Other/Extentions/ExtensionData.h"
 #include "tests/game/BoardFixture.h"
@@ -59,6 +60,8 @@ TEST_F(LevelSpawnerTest, TheStoredLevelChoosesTheLevelObjectAndBadValuesAreMende
         {-5, 3, {}, "L1", true},
         {26, 99, {}, "L9", true},         // outside the list: the first reused entry
         {26, -1, {}, "L9", true},
+        {27, 0, {}, "L9", true},          // a fresh store's 0: a repeat never shows a tutorial
+        {26, 7, {}, "L9", true},          // below the repeated entries
         {5, 0, fromFour, "L3", true},     // not written yet: the last one before it
         {26, 8, fromFour, "L3", true},
         {2, 0, {1, 2}, "L25", true},      // nothing before it: the last one there is
@@ -254,26 +257,42 @@ TEST_F(LevelSpawnerShipped, QueueCarsWaitOutsideWithTheirWayInWhileBoardCarsAreP
     EXPECT_FALSE(s->totalCells[13]->haveCar);
 }
 
-TEST_F(LevelSpawnerShipped, BeyondLevel25TheDrawnLevelPlacesItsCarsOnRandomFreeCells) {
-    World::Get().Reset();
-    Store(26, 8);
-    Spine spine;
-    content::SetUpLevelSpawner(*spine.ls);
-    spine.ls->levels[8] = World::Get().LoadTemplate("Levels/level03");
-    LevelSpawner* s = spine.ls;
-    for (int i = 0; i < 20; ++i) Frame();
-    EXPECT_EQ(s->shownIndex(), 8);
-    std::set<const Cell*> used;
-    for (const auto& c : s->cars) {
-        if (std::find_if(s->queCars.begin(), s->queCars.end(), [&](const Ref<Car>& q) { return q.Get() == c.Get(); }) !=
-            s->queCars.end())
-            continue;
-        ASSERT_TRUE(c->currentCell);
-        EXPECT_LT(glm::distance(c->tf()->position(), c->currentCell->tf()->position()), 1e-3f);
-        EXPECT_TRUE(used.insert(c->currentCell.Get()).second) << "two cars on one cell";
-        EXPECT_TRUE(c->currentCell->haveCar);
+TEST_F(LevelSpawnerShipped, BeyondLevel25TheDrawnLevelPlacesItsCarsOnRandomRoadCells) {
+    // Level 3's board: 20 cells, of them 8 parking cells, a cone and the entry cell, so a draw
+    // over every free cell would put one of six cars on a space about every other time.
+    std::set<std::vector<const Cell*>> draws;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        World::Get().Reset();
+        Rnd::Seed(seed);
+        Store(26, 8);
+        Spine spine;
+        content::SetUpLevelSpawner(*spine.ls);
+        spine.ls->levels[8] = World::Get().LoadTemplate("Levels/level03");
+        LevelSpawner* s = spine.ls;
+        for (int i = 0; i < 20; ++i) Frame();
+        ASSERT_EQ(s->shownIndex(), 8);
+        const Grid* g = s->currentLevel->GetComponent<Grid>();
+        ASSERT_TRUE(g);
+        const Cell* entry = s->totalCells[size_t(g->z * (g->x - 1))].Get();
+        std::vector<const Cell*> cells;
+        for (const auto& c : s->cars) {
+            if (std::find_if(s->queCars.begin(), s->queCars.end(), [&](const Ref<Car>& q) { return q.Get() == c.Get(); }) !=
+                s->queCars.end())
+                continue;
+            ASSERT_TRUE(c->currentCell);
+            const Cell* k = c->currentCell.Get();
+            EXPECT_LT(glm::distance(c->tf()->position(), k->tf()->position()), 1e-3f);
+            EXPECT_EQ(std::count(cells.begin(), cells.end(), k), 0) << "two cars on one cell";
+            EXPECT_TRUE(k->haveCar);
+            EXPECT_FALSE(k->isParkingCell) << "seed " << seed << ": a car on a space (cell " << k->x * g->z + k->z << ")";
+            EXPECT_FALSE(k->isObstacle) << "seed " << seed << ": a car on a cone";
+            EXPECT_NE(k, entry) << "seed " << seed << ": a car on the entry cell";
+            cells.push_back(k);
+        }
+        EXPECT_EQ(cells.size(), 6u);
+        draws.insert(cells);
     }
-    EXPECT_EQ(used.size(), 6u);
+    EXPECT_GT(draws.size(), 6u) << "the seeds should draw different starts";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // must be moved aside, and the fewest orders for each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,33 @@ TEST(AutoplayPlannerTest, ACarOnATurnIntoParkCellLeavesThroughTheCellInFrontOfIt
     EXPECT_EQ(r.movesAside, 0);
     EXPECT_EQ(r.actions[0].car, 1);
     EXPECT_EQ(r.actions[1].car, 0);
+}
+
+// A trap is a first order after which the budget no longer suffices. Car 2 stands in front of
+// its own space while cars 0 and 1 stand in front of each other's: the fewest orders are 4
+// (one move aside). On a budget of 4 every move of car 2 away from its space is a trap; one
+// spare move forgives any single first order here.
+TEST(AutoplayPlannerTest, TrapsAreTheFirstOrdersTheBudgetCannotAbsorb) {
+    const Drawn d = Draw({"ba.c", "01.2", "...."});
+    const Result r = Solve(d.board, d.cars);
+    ASSERT_TRUE(r.solved);
+    ASSERT_EQ(Moves(r), 4);
+
+    // Car 2 into its space; each of the three cars to each of the six free road cells it reaches.
+    const std::vector<Action> first = FirstOrders(d.board, d.cars);
+    ASSERT_EQ(first.size(), 19u);
+    EXPECT_EQ(std::count_if(first.begin(), first.end(), [](const Action& a) { return a.kind == Action::Kind::Park; }), 1);
+    for (int car = 0; car < 3; ++car)
+        EXPECT_EQ(std::count_if(first.begin(), first.end(), [car](const Action& a) { return a.kind == Action::Kind::Move && a.car == car; }), 6)
+            << "car " << car;
+
+    const Traps tight = CountTraps(d.board, d.cars, 4);
+    EXPECT_EQ(tight.orders, 19);
+    EXPECT_EQ(tight.traps, 6);
+    EXPECT_TRUE(tight.exact);
+    EXPECT_EQ(CountTraps(d.board, d.cars, 5).traps, 0);
+    // Below the minimum every order is a trap.
+    EXPECT_EQ(CountTraps(d.board, d.cars, 3).traps, 19);
 }
 
 }  // namespace
