@@ -65,6 +65,11 @@ void Car::Start() {
         emotes[0]->duration = float(Rnd::Rng(2, 4));
     }
     if (Transform* first = tf()->GetChild(0)) child = first->gameObject();
+    // A waiting queue car is neither hit nor tapped: its tap target is off until the grid calls
+    // it in.
+    const auto& queue = A::LS()->queCars;
+    if (std::any_of(queue.begin(), queue.end(), [this](const Ref<Car>& q) { return q.Get() == this; }))
+        if (BoxCollider* c = ChildCollider()) c->SetEnabled(false);
     isPlaced = true;
     movingState = CarMovingState::Idle;
     if (SceneObject* hand = A::CC()->handImageGo.Get()) handController = hand->GetComponent<TutorialHandController>();

@@ -110,11 +110,11 @@ public:
     float rotY = 0;
 
     // A car counts as moving while it drives an order (GoIn, GoPath) or stands Idle with its
-    // final approach allowed; GoOut does not count.
-    bool CountsAsMoving() const {
-        return movingState == CarMovingState::GoIn || movingState == CarMovingState::GoPath ||
-               (movingState == CarMovingState::Idle && canGo);
-    }
+    // final approach allowed; GoOut does not count, and neither does a car that has arrived in a
+    // space of another number (it keeps canGo, but nothing drives it on until a new order).
+    bool CountsAsMoving() const;
+    // Arrived, road done, in a space whose number is not the car's.
+    bool StandsInOtherSpace() const;
 
     // -----------------------------------------------------------------------------------------
     // [SECTION] hooks

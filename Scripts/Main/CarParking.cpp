@@ -37,6 +37,20 @@ bool Car::CheckPlacedCars() const {
     return true;
 }
 
+bool Car::CountsAsMoving() const {
+    if (movingState == CarMovingState::GoIn || movingState == CarMovingState::GoPath) return true;
+    return movingState == CarMovingState::Idle && canGo && !StandsInOtherSpace();
+}
+
+bool Car::StandsInOtherSpace() const {
+    if (currentState != CarState::InPark || !road.empty() || !currentCell) return false;
+    const SceneObject* s = currentCell->park.Get();
+    const pl::Park* space = s ? s->GetComponent<pl::Park>() : nullptr;
+    if (!space || space->id == lotId) return false;
+    // Still on its final approach into the space it was sent to: it is driving.
+    return !inCell || glm::distance(tf()->position(), inCell->transform()->position()) <= 0.1f;
+}
+
 void Car::ArrivalCheck() {
     RemoveLine();
     SceneObject* s = currentCell ? currentCell->park.Get() : nullptr;
@@ -46,8 +60,8 @@ void Car::ArrivalCheck() {
         ParkInSpace();
         return;
     }
-    // A space with another number: the car stands there, still allowed to go (so it counts
-    // as moving and the level cannot be lost meanwhile).
+    // A space with another number: the car stands there, still allowed to go (the check runs
+    // again every step), but it no longer counts as moving: with no moves left the level is lost.
     if (TextMesh* t = lotIdTxt.Get()) t->color = Color(1, 0, 0, 1);
     currentState = CarState::InPark;
     movingState = CarMovingState::Idle;

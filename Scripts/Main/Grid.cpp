@@ -287,6 +287,7 @@ void Grid::EnterQueCars() {
             }
             SetPath(target->x, target->z, q->road, q, true, 0, 0);
             q->movingState = CarMovingState::GoPath;
+            if (BoxCollider* tap = q->ChildCollider()) tap->SetEnabled(true);
             if (Transform* mp = q->modelParent.Get())
                 if (BoxCollider* bc = mp->gameObject()->GetComponent<BoxCollider>()) bc->SetEnabled(true);
         } else if (q && !entry) {

@@ -26,16 +26,22 @@ void ProgressionEventHandler::OnGameStateChange(GameState state) {
         Log::Info("Quenly not ready");
         return;
     }
+    // One attempt, one start and one outcome: the first end of the level is its outcome. What
+    // writes the state again later (the replay a result panel asks for, a resume or the
+    // settings panel putting the saved state back) reports nothing.
     switch (state) {
         case GameState::Starting:
             NotifyLevelZero();
             sdk.LevelStarted(GameController::Level);
+            attemptOpen_ = true;
             break;
         case GameState::LevelCompleted:
-            sdk.LevelCompleted(GameController::Level);
+            if (attemptOpen_) sdk.LevelCompleted(GameController::Level);
+            attemptOpen_ = false;
             break;
         case GameState::GameOver:
-            sdk.LevelFailed(GameController::Level);
+            if (attemptOpen_) sdk.LevelFailed(GameController::Level);
+            attemptOpen_ = false;
             break;
         default:
             break;

@@ -5,8 +5,10 @@
 //
 //   Starting        level 0 once per installation, then level started GameController::Level
 //   LevelCompleted  level completed GameController::Level
-//   GameOver        level failed GameController::Level (also a replay asked for on any panel)
+//   GameOver        level failed GameController::Level (a replay asked for mid-level too)
 //   other states    nothing
+// Each attempt (one Starting) reports one outcome: the first LevelCompleted or GameOver after
+// its start; later writes of either (a result panel's replay, a state put back) send nothing.
 // While the SDK has not loaded, every report is dropped after the log line "Quenly not ready".
 #pragma once
 
@@ -30,6 +32,7 @@ public:
 
 private:
     uint64_t subscription_ = 0;
+    bool attemptOpen_ = false;  // level started sent, no outcome yet
 };
 
 }  // namespace pl

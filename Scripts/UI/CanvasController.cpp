@@ -165,7 +165,8 @@ Routine CanvasController::LevelCompletedCor(float time, int level, LeaderBoardDa
 
 Routine CanvasController::PauseCor(float time) {
     co_await Wait(time);
-    if (!pause) co_return;
+    // A level that is won or lost has nothing left to pause: its panel leads on.
+    if (!pause || MB::IsLevelCompleted() || MB::IsGameOver()) co_return;
     Show(pause);
     Time::SetTimeScale(0);
     // A second pause before a resume (the pause button and Esc in one frame) keeps the state

@@ -245,6 +245,35 @@ TEST_F(ScenarioCarsTest, MovesUsedUpWithNoCarMovingLoseTheLevelAndItIsPlayedAgai
     EXPECT_EQ(j["cars"][0]["cell"], layout["cars"][0]["cell"]) << "the board is set up afresh";
 }
 
+// What the publishing SDK hears over a loss, its Try again, a win and the next level: one start
+// and one outcome per attempt (a won level's panel moving on, or Try again, used to add a
+// second "level_failed").
+TEST_F(ScenarioCarsTest, EachAttemptReportsOneStartAndOneOutcome) {
+    const Json layout = Layout(1);
+    const int budget = layout["turnCount"];
+    const Json a = layout["cars"][0]["cell"];
+    const Json b = Json::array({int(a[0]), int(a[1]) + 1});
+    std::string script;
+    for (int m = 0; m < budget; ++m) script += "tap-car 0\n" + Tap(m % 2 ? a : b) + "until-idle\n";
+    script += "frames 2\nwait 1.2\ntap-screen 270 467\nnext-level\n";  // Try again
+    for (size_t i : Order(1, layout)) script += Park(layout, i);
+    script += "next-level\n";  // the level-completed panel moves on
+    fs::create_directories(dir / "store");
+    const BinaryRun r = Run(script, {"--prefs", (dir / "store" / "prefs.json").string(), "--dump-state"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.Last()["level"], 2);
+    std::vector<std::pair<std::string, int>> sent;
+    std::ifstream in(dir / "store" / "progress.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const Json j = Json::parse(line);
+        sent.emplace_back(j["event"].get<std::string>(), j["level"].get<int>());
+    }
+    const std::vector<std::pair<std::string, int>> want = {
+        {"level_started", 0}, {"level_completed", 0}, {"level_started", 1}, {"level_failed", 1},
+        {"level_started", 1}, {"level_completed", 1}, {"level_started", 2}};
+    EXPECT_EQ(sent, want);
+}
+
 TEST_F(ScenarioCarsTest, PlayingTheThreeStarterLevelsLeavesLevelFourInTheStore) {
     std::string script;
     int coins = 0;

@@ -212,6 +212,51 @@ TEST_F(CanvasControllerTest, TwoPausesInOneFrameResumeToThePlayingGame) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+// Once a level is won or lost its panel leads on: the pause button does nothing (a pause
+// there used to let "Restart level" start the next level and report it failed).
+TEST_F(CanvasControllerTest, ThePauseButtonDoesNothingOnceTheLevelIsWonOrLost) {
+    struct EndCase {
+        const char* what;
+        GameState end;
+    };
+    for (const EndCase& c : {EndCase{"won", GameState::LevelCompleted}, EndCase{"lost", GameState::GameOver}}) {
+        SCOPED_TRACE(c.what);
+        Play(kLot);
+        gc->levelCompletedWaitTime = gc->gameOverWaitTime = 5;  // the HUD, pause button too, stays meanwhile
+        if (c.end == GameState::LevelCompleted) gc->LevelCompleted();
+        else gc->GameOver(false);
+        ASSERT_EQ(GameController::State(), c.end);
+        cc->Pause(0);  // what the pause button and Esc ask for
+        Frame();
+        EXPECT_FALSE(cc->pause->activeSelf());
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_EQ(GameController::State(), c.end);
+    }
+}
+
+// While paused the board takes no taps: a tap on a car selects nothing (no ring) and a tap on a
+// cell orders nothing (the move label keeps its count, the car stands).
+TEST_F(CanvasControllerTest, TapsOnTheBoardWhilePausedSelectNothingAndSpendNoMove) {
+    Play(kLot);
+    gc->isPauseButton = true;  // only the resume button resumes: the taps reach the board
+    Car* car = CarAt(0);
+    const Vector3 at = car->tf()->position();
+    cc->Pause(0);
+    Frame();
+    ASSERT_EQ(GameController::State(), GameState::Pause);
+    TapCar(0);
+    EXPECT_FALSE(car->chooseCircle->activeSelf());
+    EXPECT_FALSE(gc->hoveringCar);
+    TapCell(1, 1);
+    cc->Resume(0);
+    Frame(30);
+    EXPECT_EQ(GameController::State(), GameState::Playing);
+    EXPECT_EQ(turnTxt->text, "3");
+    EXPECT_EQ(car->movingState, CarMovingState::Idle);
+    EXPECT_EQ(car->tf()->position(), at);
+    EXPECT_FALSE(gc->hoveringCar);
+}
+
 TEST_F(CanvasControllerTest, PlayStoresTheNameFromTheInputAndStartsTheRun) {
     Play(kLot);
     cc->playerNameInp->SetText("Grace");

@@ -32,7 +32,12 @@ constexpr const char* kQueue = R"({
   "spaces": [{"cell": 5, "side": "top", "car": 0}, {"cell": 2, "side": "top", "queueCar": 0}]
 })";
 
-struct InputOrderTest : ::testing::Test, test::PlayFixture {};
+struct InputOrderTest : ::testing::Test, test::PlayFixture {
+    size_t IndexOf(const Car* c) const {
+        return size_t(std::find_if(ls->cars.begin(), ls->cars.end(), [&](const Ref<Car>& r) { return r.Get() == c; }) -
+                      ls->cars.begin());
+    }
+};
 
 TEST_F(InputOrderTest, AnOrderIntoTheCarsOwnSpaceCostsAMoveAndClaimsTheSpace) {
     Play(kYard);
@@ -183,40 +188,46 @@ TEST_F(InputOrderTest, ACarStandingInASpaceStartsItsWavesFromTheRoadInFrontOfIt)
     EXPECT_EQ(space->visited, -1);
 }
 
-TEST_F(InputOrderTest, AQueueCarOutsideTheBoardIsOrderedFromTheEntryForFree) {
+// A waiting queue car is off the tap layers: a tap on it selects nothing, keeps the selection
+// and costs nothing; once the grid calls it in, it takes taps again.
+TEST_F(InputOrderTest, AWaitingQueueCarTakesNoTapUntilTheGridCallsItIn) {
     Play(kQueue);
     Car* q = ls->queCars.front().Get();
-    ASSERT_FALSE(q->currentCell);
-    Animator* gate = Grid::Instance()->enterDoor->GetComponent<Animator>();
-    const size_t index = size_t(std::find_if(ls->cars.begin(), ls->cars.end(), [&](const Ref<Car>& c) { return c.Get() == q; }) -
-                                ls->cars.begin());
+    const size_t index = IndexOf(q);
     TapCar(index);
-    ASSERT_EQ(gc->hoveringCar.Get(), q);
-    TapCell(1, 1);
-    EXPECT_EQ(cc->turnCount, 4) << "no move is spent";
-    EXPECT_EQ(q->movingState, CarMovingState::GoPath);
-    EXPECT_FALSE(q->road.empty());
-    EXPECT_TRUE(gate->IsInState("Open") || gate->IsTriggerSet("Open")) << "the gate opens";
     EXPECT_FALSE(gc->hoveringCar);
+    EXPECT_FALSE(q->chooseCircle->activeSelf());
+    TapCell(1, 1);
+    TapCar(0);
+    TapCar(index);
+    EXPECT_EQ(gc->hoveringCar.Get(), CarAt(0)) << "the tap went through to nothing";
+    TapCell(2, 1);  // car 0 drives off; nothing orders the waiting car
+    UntilIdle();
+    EXPECT_EQ(cc->turnCount, 3) << "only car 0's order cost a move";
+    EXPECT_EQ(q->movingState, CarMovingState::Idle);
+    EXPECT_FALSE(q->currentCell);
 }
 
-TEST_F(InputOrderTest, AQueueCarFacingABlockedEntryIsRefusedWithCantReach) {
+// Called in, it drives in from outside the board and may be ordered from the entry, for free.
+TEST_F(InputOrderTest, AQueueCarDrivingInIsOrderedFromTheEntryForFree) {
     Play(kQueue);
-    // Car 0 drives onto the entry cell and stands there.
-    TapCar(0);
-    TapCell(2, 0);
-    UntilIdle();
-    ASSERT_FALSE(CellAt(2, 0)->isAvailable);
     Car* q = ls->queCars.front().Get();
-    const size_t index = size_t(std::find_if(ls->cars.begin(), ls->cars.end(), [&](const Ref<Car>& c) { return c.Get() == q; }) -
-                                ls->cars.begin());
+    const size_t index = IndexOf(q);
+    TapCar(0);
+    TapCell(1, 2);  // car 0 parks; the queue comes in
+    for (int i = 0; i < 600 && q->movingState != CarMovingState::GoPath; ++i) Frame();
+    ASSERT_EQ(q->movingState, CarMovingState::GoPath);
+    ASSERT_FALSE(q->currentCell) << "still outside the board";
+    const int moves = cc->turnCount;
     TapCar(index);
-    logLines.clear();
-    TapCell(1, 1);
-    EXPECT_TRUE(Logged("CantReach"));
-    EXPECT_FALSE(gc->hoveringCar) << "refused and deselected";
-    EXPECT_FALSE(q->chooseCircle->activeSelf());
-    EXPECT_EQ(q->movingState, CarMovingState::Idle);
+    ASSERT_EQ(gc->hoveringCar.Get(), q);
+    ASSERT_FALSE(q->currentCell);
+    TapCell(2, 1);
+    EXPECT_EQ(cc->turnCount, moves) << "no move is spent";
+    EXPECT_EQ(q->movingState, CarMovingState::GoPath);
+    EXPECT_FALSE(gc->hoveringCar);
+    UntilIdle();
+    EXPECT_EQ(q->currentCell.Get(), CellAt(2, 1));
 }
 
 TEST_F(InputOrderTest, HoldingOnACarPointsTheTutorialHandOnLevelsOneAndThree) {

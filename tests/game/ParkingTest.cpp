@@ -88,7 +88,9 @@ TEST_F(ParkingTest, ACarInItsOwnSpaceParksEarnsACoinAndLeavesTheGame) {
     EXPECT_EQ(gc->hoveringCar.Get(), CarAt(0));
 }
 
-TEST_F(ParkingTest, ASpaceOfAnotherNumberHoldsTheCarInRedAndItCountsAsMoving) {
+// A car in a space of another number stands there in red, still allowed to go, but nothing
+// drives it: with no moves left the level is lost (it used to wait for an order forever).
+TEST_F(ParkingTest, ASpaceOfAnotherNumberHoldsTheCarInRedAndWithNoMovesLeftTheLevelIsLost) {
     Play(kLot);
     Car* car = CarAt(0);
     Cell* front = CellAt(2, 2);
@@ -98,7 +100,6 @@ TEST_F(ParkingTest, ASpaceOfAnotherNumberHoldsTheCarInRedAndItCountsAsMoving) {
     car->inCell = CellAt(2, 3);
     car->canGo = true;
     car->movingState = CarMovingState::GoIn;
-    cc->turnCount = 0;
     Frame(120);
     EXPECT_EQ(car->currentCell.Get(), CellAt(2, 3));
     EXPECT_EQ(car->lotIdTxt->color, Color(1, 0, 0, 1));
@@ -109,7 +110,26 @@ TEST_F(ParkingTest, ASpaceOfAnotherNumberHoldsTheCarInRedAndItCountsAsMoving) {
     EXPECT_TRUE(car->BodyCollider()->enabled());
     EXPECT_FALSE(car->isPlaced);
     EXPECT_EQ(GameController::Coin, 0);
-    EXPECT_EQ(GameController::State(), GameState::Playing) << "a car standing in a wrong space holds off the loss";
+    EXPECT_EQ(GameController::State(), GameState::Playing) << "moves left: the player may order it again";
+    cc->turnCount = 0;
+    Frame();
+    EXPECT_EQ(GameController::State(), GameState::GameOver);
+}
+
+// A queue car sent, while it drives in, into a space of another number ends the same way.
+TEST_F(ParkingTest, AQueueCarRedirectedIntoAnotherNumbersSpaceDoesNotHoldOffTheLoss) {
+    Play(kQueue);
+    Car* q1 = ls->queCars[1].Get();
+    Send(0, 1, 2);
+    for (int i = 0; i < 600 && q1->movingState != CarMovingState::GoPath; ++i) Frame();
+    ASSERT_FALSE(q1->currentCell) << "still outside the board";
+    Send(IndexOf(q1), 0, 2);  // queue car 0's space
+    ASSERT_EQ(q1->movingState, CarMovingState::GoIn);
+    cc->turnCount = 0;
+    for (int i = 0; i < 600 && GameController::State() == GameState::Playing; ++i) Frame();
+    EXPECT_EQ(q1->currentCell.Get(), CellAt(0, 2));
+    EXPECT_EQ(q1->currentState, CarState::InPark);
+    EXPECT_EQ(GameController::State(), GameState::GameOver);
 }
 
 TEST_F(ParkingTest, TheLastCarWithoutAQueueCompletesTheLevelAndTheNextOneLoads) {

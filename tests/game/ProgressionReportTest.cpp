@@ -63,27 +63,37 @@ TEST_F(ProgressionReportTest, LaterRunsSendOnlyTheirLevel) {
     EXPECT_EQ(Sent(), (Reports{{"level_started", 3}}));
 }
 
-TEST_F(ProgressionReportTest, EachStateReportsItsOwnNotificationOrNothing) {
+// Each attempt (one Starting) reports its start and then one outcome: the first end of the
+// level. What writes the state again afterwards reports nothing.
+TEST_F(ProgressionReportTest, EachAttemptReportsItsStartAndOneOutcome) {
+    using S = GameState;
     struct Case {
-        GameState state;
-        Reports sent;
+        const char* what;
+        std::vector<GameState> states;  // after Starting
+        Reports sent;                   // after level_started
     };
     const std::vector<Case> cases = {
-        {GameState::Playing, {}},
-        {GameState::Pause, {}},
-        {GameState::Settings, {}},
-        {GameState::Shifting, {}},
-        {GameState::LevelCompleted, {{"level_completed", 4}}},
-        {GameState::GameOver, {{"level_failed", 4}}},
+        {"play, pause, settings", {S::Playing, S::Pause, S::Playing, S::Settings, S::Playing, S::Shifting}, {}},
+        {"won", {S::Playing, S::LevelCompleted}, {{"level_completed", 4}}},
+        {"lost", {S::Playing, S::GameOver}, {{"level_failed", 4}}},
+        {"won, the panel's replay", {S::Playing, S::LevelCompleted, S::GameOver}, {{"level_completed", 4}}},
+        {"lost, Try again", {S::Playing, S::GameOver, S::GameOver}, {{"level_failed", 4}}},
+        {"won, settings opened and Done", {S::Playing, S::LevelCompleted, S::Settings, S::LevelCompleted},
+         {{"level_completed", 4}}},
+        {"lost, then a completion", {S::Playing, S::GameOver, S::LevelCompleted}, {{"level_failed", 4}}},
+        {"paused, Restart level", {S::Playing, S::Pause, S::GameOver}, {{"level_failed", 4}}},
     };
     Prefs::SetInt("level_zero", 1);
     SdkReady();
     Run(4);
     for (const Case& c : cases) {
         const size_t before = PublishingSdk::Api().notifications().size();
-        GameController::SetState(c.state);
+        GameController::SetState(S::Starting);  // a new attempt, as a replay's start-up begins one
+        for (GameState s : c.states) GameController::SetState(s);
         const Reports all = Sent();
-        EXPECT_EQ(Reports(all.begin() + long(before), all.end()), c.sent) << ToString(c.state);
+        Reports want = {{"level_started", 4}};
+        want.insert(want.end(), c.sent.begin(), c.sent.end());
+        EXPECT_EQ(Reports(all.begin() + long(before), all.end()), want) << c.what;
     }
 }
 
@@ -101,23 +111,33 @@ TEST_F(ProgressionReportTest, APauseAndResumeReportNothing) {
     EXPECT_EQ(PublishingSdk::Api().notifications().size(), before);
 }
 
-TEST_F(ProgressionReportTest, TheEndsOfALevelAreReportedWithTheRunsLevel) {
+TEST_F(ProgressionReportTest, TheEndsOfALevelAreReportedWithTheRunsLevelOnce) {
     Prefs::SetInt("level_zero", 1);
     SdkReady();
     Run(6);
     A::LevelCompleted();
     EXPECT_EQ(GameController::Level, 6) << "the run's level, not the stored next one";
     A::Replay(5);  // the level-completed panel restarting the scene
-    EXPECT_EQ(Sent(), (Reports{{"level_started", 6}, {"level_completed", 6}, {"level_failed", 6}}));
+    EXPECT_EQ(Sent(), (Reports{{"level_started", 6}, {"level_completed", 6}}));
 }
 
-TEST_F(ProgressionReportTest, AGameOverFollowedByReplayIsReportedTwice) {
+TEST_F(ProgressionReportTest, AGameOverFollowedByReplayIsReportedOnce) {
     Prefs::SetInt("level_zero", 1);
     SdkReady();
     Run(2);
     A::GC()->GameOver(false);
     A::Replay(5);
-    EXPECT_EQ(Sent(), (Reports{{"level_started", 2}, {"level_failed", 2}, {"level_failed", 2}}));
+    EXPECT_EQ(Sent(), (Reports{{"level_started", 2}, {"level_failed", 2}}));
+}
+
+// An outcome belongs to a start the SDK heard: a level that started before the SDK had loaded
+// reports no outcome either.
+TEST_F(ProgressionReportTest, NoOutcomeIsSentForAStartTheSdkDidNotHear) {
+    Prefs::SetInt("level_zero", 1);
+    Run(2);
+    SdkReady();
+    A::GC()->GameOver(false);
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(ProgressionReportTest, NothingIsSentBeforeTheSdkHasLoadedAndLevelZeroWaitsForALaterRun) {
