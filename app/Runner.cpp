@@ -407,7 +407,8 @@ private:
         } else if (!Progress()) {
             return false;
         }
-        if (next_ >= o_.script.size() && !busy_) return Finish();
+        // An empty script has finished once the game is set up, not before.
+        if (started_ && next_ >= o_.script.size() && !busy_) return Finish();
         if (cap_ >= 0 && frames_ >= cap_) return Stop(1, "the script did not finish within " + std::to_string(cap_) + " frames");
         return true;
     }
@@ -531,7 +532,8 @@ private:
             case CommandKind::Wait:
                 TickClock();
                 done = clockGame_ + 1e-4f >= cur_.seconds;
-                if (!done && clockStill_ > kLimitSeconds) return Fail(1, Where() + "game time stands still (paused?)");
+                if (!done && clockStill_ > kLimitSeconds)
+                    return Fail(1, Where() + "game time stood still for 60 s of frames (paused?)");
                 break;
             case CommandKind::Frames:
                 done = ++phase_ >= cur_.frames;

@@ -134,6 +134,28 @@ TEST_F(RunnerScenarioTest, ACommandThatCannotFinishExitsOne) {
     EXPECT_NE(capped.err.find("3 frames"), std::string::npos) << capped.err;
 }
 
+// A script with no commands has nothing left to do once the game is set up: it ends well.
+TEST_F(RunnerScenarioTest, AnEmptyOrCommentOnlyScriptFinishesOnceTheGameIsSetUp) {
+    for (const char* text : {"", "# nothing to do\n\n   \n"}) {
+        const BinaryRun r = RunBinary({"--headless", "--prefs", Store(), "--script", Script(text).string(), "--dump-state"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 1u) << r.err;
+        EXPECT_EQ(r.Last()["state"], "Playing");
+        EXPECT_FALSE(r.Last()["cars"].empty()) << "the level was set up";
+    }
+}
+
+// Game time stands still while paused: a wait gives up after 60 s of frames, naming its line.
+TEST_F(RunnerScenarioTest, AWaitWhilePausedFailsAfterSixtySecondsOfFrames) {
+    // Play at (270, 127), then the pause button at the top left of a 540 × 960 screen.
+    const BinaryRun r = RunBinary({"--headless", "--prefs", Store(), "--script",
+                                  Script("tap-screen 270 127\nwait 0.5\ntap-screen 54 898\nwait 2\n").string(),
+                                  "--dump-state"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("script line 4: game time stood still for 60 s of frames"), std::string::npos) << r.err;
+    EXPECT_EQ(r.Last()["state"], "Pause");
+}
+
 TEST_F(RunnerScenarioTest, AScriptWaitsForAStartSceneThatNeverSetsUp) {
     const BinaryRun r = RunBinary({"--headless", "--sdk-never-ready", "--prefs", Store(), "--script",
                                   Script("dump\n").string()});
