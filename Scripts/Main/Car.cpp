@@ -9,6 +9,7 @@
 #include "Scripts/Main/A.h"
 #include "Scripts/Main/Grid.h"
 #include "Scripts/Main/LevelSpawner.h"
+#include "Scripts/Main/Park.h"
 #include "Scripts/Other/Rnd.h"
 #include "Scripts/Other/Tools/VectorColorQuaternion/Q.h"
 #include "Scripts/UI/CanvasController.h"
@@ -82,8 +83,9 @@ void Car::Start() {
 void Car::Update() {
     if (TextMesh* t = lotIdTxt.Get()) {
         t->text = std::to_string(lotId);
-        // Lying flat, readable from above, whichever way the car faces.
-        t->transform()->SetEulerAngles({90, 0, 0});
+        // Lying flat and upright on screen whichever way the car faces or turns: the number
+        // does not turn with the car (set each frame, after the physics steps that turned it).
+        Park::LayFlatUpright(t->transform());
     }
     StartRoutine(CheckIfQueCar());
     if (emDly > 0) {

@@ -143,6 +143,10 @@ public:
     Routine TurnOffLight();
     Routine SpawnCoin();
     Routine EnableAnim();
+    // The number blinks for a moment (a refused tap while this car is selected); a new flash
+    // restarts it, and the number ends in the colour it had.
+    void FlashNumber();
+    static constexpr float kFlashTime = 0.4f;
 
     // The car's own box collider (its body), or nullptr.
     BoxCollider* BodyCollider() const;
@@ -162,6 +166,10 @@ private:
     // Both sides of a bump: the contact of this car's collider with `other` (a sensor of o).
     void SensorContact(const Collider* other, Car* o);
     void ObstacleContact();
+    Routine FlashNumberCor(int run);
+    int flashRun_ = 0;
+    bool flashing_ = false;
+    Color flashColour_{1, 1, 1, 1};
 };
 
 }  // namespace pl

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace pl {
 
@@ -18,6 +19,25 @@ Routine Car::EnableAnim() {
     // Cars start animating at different moments.
     co_await Wait(float(Rnd::Rng(0, 2)));
     if (Animator* a = GetComponent<Animator>()) a->SetEnabled(true);
+}
+
+void Car::FlashNumber() {
+    TextMesh* t = lotIdTxt.Get();
+    if (!t || !gameObject()->activeInHierarchy()) return;
+    if (!flashing_) flashColour_ = t->color;  // a flash over a flash keeps the first's colour
+    flashing_ = true;
+    StartRoutine(FlashNumberCor(++flashRun_));
+}
+
+Routine Car::FlashNumberCor(int run) {
+    static constexpr Color kFlash{1, 0.85f, 0.1f, 1};
+    for (float at = 0; at < kFlashTime; at += DT()) {
+        if (run != flashRun_) co_return;  // a newer flash took over
+        if (TextMesh* t = lotIdTxt.Get()) t->color = int(at / 0.1f) % 2 == 0 ? kFlash : flashColour_;
+        co_await NextFrame();
+    }
+    if (TextMesh* t = lotIdTxt.Get()) t->color = flashColour_;
+    flashing_ = false;
 }
 
 Routine Car::TurnOffLight() {

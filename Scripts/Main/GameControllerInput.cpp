@@ -10,6 +10,7 @@
 #include "Scripts/Main/GameController.h"
 #include "Scripts/Main/Grid.h"
 #include "Scripts/Main/LevelSpawner.h"
+#include "Scripts/Main/Park.h"
 #include "Scripts/Other/Extentions/ExtensionTypeCast.h"
 #include "Scripts/UI/CanvasController.h"
 #include "Scripts/UI/TutorialHandController.h"
@@ -38,6 +39,16 @@ void ClearClicked(Car* c) {
     if (c->inCell) c->inCell->isClicked = false;
 }
 
+// The one place a refused tap is decided: a tap on a space of another number than the selected
+// car's. It costs nothing and changes no order; the player sees and feels why: the space
+// shakes, the car's number flashes, a short vibration (when vibration is on).
+void RefuseTap(Car* c, Cell* t) {
+    if (SceneObject* space = t->park.Get())
+        if (Park* p = space->GetComponent<Park>()) p->Shake();
+    c->FlashNumber();
+    A::Vibrate(Vib::Warning);
+}
+
 TutorialHandController* Hand() {
     SceneObject* h = A::CC()->handImageGo.Get();
     return h ? h->GetComponent<TutorialHandController>() : nullptr;
@@ -56,6 +67,10 @@ void GameController::RayCast() {
     // An order: a press on a free cell while a car is selected.
     if (IsDown() && hitGo->CompareTag("CellRoad")) {
         Cell* t = hitGo->GetComponent<Cell>();
+        // Either half of a double-length space takes the order: the outer half (the one behind,
+        // bearing the number) stands for the inner one that the car drives into.
+        if (t && t->isParkingCell)
+            if (Cell* inner = CellOf(t->sameParkingGrid)) t = inner;
         if (t && !t->haveCar && hoveringCar) {
             Car* c = hoveringCar.Get();
             Grid* grid = Grid::Instance();
@@ -73,6 +88,7 @@ void GameController::RayCast() {
                             if (Animator* a = parent->gameObject()->GetComponent<Animator>()) a->SetTrigger("TurnMinus");
                     movingCars.push_back(c->gameObject());
                 }
+                if (t->isParkingCell && t->colorId != c->lotId) RefuseTap(c, t);
                 // Another order already goes into this space: the move is spent, nothing else.
                 if (!t->isClicked) {
                     if (c->moveLine) {

@@ -211,6 +211,20 @@ void Grid::DrawLine(LineRenderer* line, const Car* car, const std::vector<Ref<Sc
     for (int i = 1; i < count; ++i) line->SetPosition(i, PositionOf(path[size_t(count - i)]));
 }
 
+void Grid::MarkBlockedTail(LineRenderer* line, const Car* car, const std::vector<Ref<SceneObject>>& path) {
+    // Point count - j of the line stands for path[j] (DrawLine draws path[count - 1] to
+    // path[1]; the point after them is the front entry or the tapped cell). The car gets as far
+    // as the point before the first cell, from its end, where another car or an obstacle stands.
+    const int count = int(path.size());
+    for (int j = count - 1; j >= 0; --j) {
+        const Cell* c = path[size_t(j)] ? path[size_t(j)]->GetComponent<Cell>() : nullptr;
+        if (c && c->haveCar && c->car.Get() != car) {
+            line->tailFrom = std::min(count - j - 1, line->positionCount() - 1);
+            return;
+        }
+    }
+}
+
 void Grid::SetPath(int endX, int endZ, std::vector<Ref<SceneObject>>& path, Car* hoveringCar, bool fromOutside,
                    int clickX, int clickZ) {
     path.clear();
@@ -263,6 +277,7 @@ void Grid::SetPath(int endX, int endZ, std::vector<Ref<SceneObject>>& path, Car*
     }
 
     if (clicked) AddPoint(line, clicked->tf()->position());
+    if (line && end && end->visited <= 0 && !fromOutside) MarkBlockedTail(line, hoveringCar, path);
     if (hoveringCar) hoveringCar->moveLine = line;
 }
 

@@ -82,6 +82,9 @@ private:
     void WalkBack(int endX, int endZ, int step, bool fake, std::vector<Ref<SceneObject>>& path);
     // The line's points: the car, then the path from its last entry back to entry 1.
     static void DrawLine(LineRenderer* line, const Car* car, const std::vector<Ref<SceneObject>>& path);
+    // A path through cars: the line is drawn faded from the last cell before the first car (or
+    // obstacle) in the way on, so the player sees where the car will stop.
+    static void MarkBlockedTail(LineRenderer* line, const Car* car, const std::vector<Ref<SceneObject>>& path);
 };
 
 }  // namespace pl

@@ -1,5 +1,6 @@
 #include "Scripts/Main/Park.h"
 
+#include <cmath>
 #include <string>
 
 #include "Scripts/Main/A.h"
@@ -8,6 +9,7 @@
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/Other/Extentions/ExtensionTypeCast.h"
 #include "Scripts/UI/CanvasController.h"
+#include "engine/core/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
@@ -34,9 +36,7 @@ void Park::Start() {
     targetScale = {1.5f, 1.1f, 1};
     if (TextMesh* t = idTxt.Get()) t->text = std::to_string(id);
     cell = tf()->parent() ? tf()->parent()->gameObject()->GetComponent<Cell>() : nullptr;
-    // On a cell that faces the other way the number would read upside down.
-    if (cell && cell->isTurned)
-        if (TextMesh* t = idTxt.Get()) t->transform()->SetLocalEulerAngles({0, 0, 180});
+    restPosition_ = tf()->localPosition();
     if (Car* c = car.Get()) {
         c->lotId = id;
         c->gameObject()->SetActive(true);
@@ -52,6 +52,7 @@ void Park::Start() {
 }
 
 void Park::Update() {
+    if (TextMesh* t = idTxt.Get()) LayFlatUpright(t->transform());
     if (SceneObject* highlight = goPs.Get()) {
         const Car* selected = A::GC()->hoveringCar.Get();
         const bool off = !selected || selected->lotId != id || (cell && cell->isDone) || A::CC()->isTuto;
@@ -70,6 +71,38 @@ Routine Park::StartPs() {
         ps->gameObject()->SetActive(true);
         ps->transform()->SetLocalScale(Towards(ps->transform()->localScale(), {1.3f, 0.01f, 1.5f}, 0.2f));
     }
+}
+
+void Park::LayFlatUpright(Transform* label) {
+    float yaw = 0;
+    if (const Camera* cam = A::Cam()) {
+        const Vector3 f = cam->transform()->forward();
+        if (f.x * f.x + f.z * f.z > 1e-8f) yaw = glm::degrees(std::atan2(f.x, f.z));
+    }
+    label->SetEulerAngles({90, yaw, 0});
+}
+
+void Park::Shake() {
+    if (!gameObject()->activeInHierarchy()) return;
+    StartRoutine(ShakeCor(++shakeRun_));
+}
+
+Routine Park::ShakeCor(int run) {
+    // Across the screen, whatever way the space faces: along the camera's right on the ground.
+    Vector3 side{1, 0, 0};
+    if (const Camera* cam = A::Cam()) {
+        const Vector3 r = cam->transform()->right();
+        if (r.x * r.x + r.z * r.z > 1e-8f) side = glm::normalize(Vector3(r.x, 0, r.z));
+    }
+    Transform* parent = tf()->parent();
+    const Vector3 localSide = parent ? parent->InverseTransformDirection(side) : side;
+    for (float t = 0; t < kShakeTime; t += DT()) {
+        if (run != shakeRun_) co_return;  // a newer shake took over
+        const float fade = 1 - t / kShakeTime;
+        tf()->SetLocalPosition(restPosition_ + localSide * (0.35f * fade * std::sin(t * 60.0f)));
+        co_await NextFrame();
+    }
+    if (run == shakeRun_) tf()->SetLocalPosition(restPosition_);
 }
 
 }  // namespace pl

@@ -1,7 +1,9 @@
 // Park: a numbered parking space on a parking cell (a child of that cell's object). It shows its
 // number, gives it to the car that belongs to it, paints its marking, outline and success effect
 // in the lot colour of that number, lights up while its car is selected, and once its car has
-// parked grows its outline and shows the success effect.
+// parked grows its outline and shows the success effect. Its number lies flat and reads
+// upright from the camera whatever way the space faces; a tap on it that is refused (another
+// number's car is selected) makes it shake.
 #pragma once
 
 #include "Scripts/Main/Cell.h"
@@ -37,6 +39,19 @@ public:
 
     // Once per frame while filled: shows the success effect a moment later and flattens it.
     Routine StartPs();
+
+    // A short side-to-side shake of the space (a refused tap on it); a new one restarts it.
+    void Shake();
+    static constexpr float kShakeTime = 0.35f;
+
+    // Lays a board number flat with its top pointing away from the camera along the ground, so
+    // it reads upright on screen whatever its parent's rotation (spaces and cars alike).
+    static void LayFlatUpright(Transform* label);
+
+private:
+    Routine ShakeCor(int run);
+    int shakeRun_ = 0;
+    Vector3 restPosition_{0, 0, 0};
 };
 
 }  // namespace pl

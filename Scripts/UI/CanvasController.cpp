@@ -19,7 +19,11 @@
 namespace pl {
 
 void CanvasController::Start() {
-    Show(menu);
+    // The start menu greets a run once; the next level and a retry go straight to play.
+    const bool greet = !startMenuShown;
+    if (greet) Show(menu);
+    else Hide(menu);
+    startMenuShown = true;
     Hide(hud);
     Hide(gameOverComplete);
     Hide(gameOverUnCompleted);
@@ -27,6 +31,8 @@ void CanvasController::Start() {
     Hide(levelCompleted);
     Hide(pause);
     ReadPlayerName();
+    // As Play left it: the player's row carries the name (the game controller shows the HUD).
+    if (!greet) LeaderBoardData::SetPlayerData(GameController::PlayerName);
     StartRoutine(SetMovesCount());
     // Until the budget is set at the end of this frame the counter cannot end the game.
     turnCount = 1;

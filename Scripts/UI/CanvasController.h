@@ -72,8 +72,13 @@ public:
         int stage = 0;
     } hudValues;
 
-    // First frame: menu shown, HUD and panels hidden, the saved name in the name input, the
-    // move counter 1 until the level's budget is set at the end of the frame.
+    // Per run: the start menu has been shown. Only the first "Main" of a run shows it; a
+    // reload for the next level or a retry opens straight in play.
+    static inline bool startMenuShown = false;
+
+    // First frame: menu shown (on the first "Main" of the run only), HUD and panels hidden,
+    // the saved name in the name input, the move counter 1 until the level's budget is set at
+    // the end of the frame.
     void Start() override;
     // Every frame: the coin and move labels, then the loss check.
     void Update() override;

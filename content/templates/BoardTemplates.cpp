@@ -4,7 +4,7 @@
 // Shapes the game code relies on:
 //   cell   trigger box tagged "CellRoad" on layer "Cell"; child 0 "Visual" holds the ground
 //          markings (groundLines 0 straight, 1 edge, 2 corner), the obstacle model and the
-//          index label; a space becomes child 1. Scale 1.5: 3.4 local units make one 5.1 cell.
+//          index label (shown only with the developer switch); a space becomes child 1. Scale 1.5: 3.4 local units make one 5.1 cell.
 //   space  Park with its number label (under a holder that lays it flat, so the label's own
 //          rotation can flip it), highlight, colour marking, outline sprite, success effect.
 //   gate   Animator "Gate" (trigger "Open") swinging its arm.
@@ -25,6 +25,7 @@
 #include "content/LevelFile.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/DevSwitch.h"
 #include "engine/render/Animator.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -138,6 +139,7 @@ SceneObject* BuildCell() {
     auto* txt = label->AddComponent<TextMesh>();
     txt->characterSize = 0.45f;
     txt->color = {1, 1, 1, 0.35f};
+    labelHolder->SetActive(DevSwitch::On());  // a development aid: players never see indices
 
     cell->groundLines = {straight, edge, corner};
     cell->obstGO = obstacle;

@@ -6,29 +6,29 @@ namespace pl {
 
 void Input::SetPointer(bool down, Vector2 position) {
     rawPos_ = position;
-    if (down && !rawDown_) pressedSinceSample_ = true;
-    if (!down && rawDown_) releasedSinceSample_ = true;
+    if (down == rawDown_) return;
     rawDown_ = down;
+    if (queue_.size() >= kMaxQueued) {
+        queue_.pop_back();  // this transition undoes the last queued one
+        return;
+    }
+    queue_.push_back({down, position});
 }
 
 void Input::SampleFrame() {
-    // A press and a release between two samples still make one frame held (down) and a
-    // release at the next sample, so a quick tap is never lost to a slow frame.
-    Button b{false, false, false};
-    if (!button0_.held) {
-        if (rawDown_ || pressedSinceSample_) {
-            b.held = b.down = true;
-            pendingRelease_ = !rawDown_;
-        }
-    } else if (pendingRelease_ || !rawDown_ || releasedSinceSample_) {
-        b.up = true;
-        pendingRelease_ = false;
-    } else {
-        b.held = true;
+    // The queue starts with the opposite of the sampled state and alternates from there, so
+    // its front is always the next change of this frame.
+    Button b{button0_.held, false, false};
+    pos_ = rawPos_;
+    if (!queue_.empty()) {
+        const Transition t = queue_.front();
+        queue_.pop_front();
+        b = t.down ? Button{true, true, false} : Button{false, false, true};
+        if (t.down) ++presses_;
+        // With more changes still waiting, this frame sits where its own change happened.
+        if (!queue_.empty()) pos_ = t.position;
     }
     button0_ = b;
-    pressedSinceSample_ = releasedSinceSample_ = false;
-    pos_ = rawPos_;
     keys_.swap(rawKeys_);
     rawKeys_.clear();
     text_.swap(rawText_);
@@ -39,7 +39,9 @@ bool Input::GetKeyDown(Key k) { return std::find(keys_.begin(), keys_.end(), k) 
 
 void Input::Reset() {
     button0_ = {false, false, false};
-    rawDown_ = pressedSinceSample_ = releasedSinceSample_ = pendingRelease_ = false;
+    rawDown_ = false;
+    queue_.clear();
+    presses_ = 0;
     rawPos_ = pos_ = {0, 0};
     rawKeys_.clear();
     keys_.clear();

@@ -1,8 +1,15 @@
 // Pointer and keyboard input as two snapshots: what the platform (or a script) reports now,
 // and what the frame sampled. "Went down this frame" is "down now and not at the last sample".
 // Positions are pixels with the origin at the bottom left of the screen.
+//
+// The pointer's presses and releases wait in a queue, and each frame takes at most one of them:
+// a press makes a frame "went down" (and held), a release a frame "went up". So every press
+// and release between two samples counts, in order, however close together they come (a
+// second tap right after a release is a later frame's press, never lost), and a press is
+// always followed by at least one frame held before its release goes up.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -32,6 +39,9 @@ public:
     // Called by the world at the start of each frame.
     static void SampleFrame();
     static void Reset();
+    // Frames since the last Reset on which the primary pointer went down (the web page's test
+    // hook shows it, to count the taps the game took).
+    static long presses() { return presses_; }
 
 private:
     struct Button {
@@ -39,9 +49,18 @@ private:
     };
     static Button Sample(int button) { return button == 0 ? button0_ : Button{false, false, false}; }
 
+    struct Transition {
+        bool down;
+        Vector2 position;
+    };
+    // Far more than a finger makes in a frame; a full queue drops its newest tap whole, so
+    // presses and releases still alternate and the last one reported stands.
+    static constexpr size_t kMaxQueued = 64;
+
     static inline Button button0_{false, false, false};
-    static inline bool rawDown_ = false, pressedSinceSample_ = false, releasedSinceSample_ = false;
-    static inline bool pendingRelease_ = false;
+    static inline bool rawDown_ = false;  // after every reported transition, queued or not
+    static inline std::deque<Transition> queue_;
+    static inline long presses_ = 0;
     static inline Vector2 rawPos_{0, 0}, pos_{0, 0};
     static inline std::vector<Key> rawKeys_, keys_;
     static inline std::string rawText_, text_;

@@ -94,6 +94,15 @@ void LineRenderer::BuildGeometry(const Vector3& eye, std::vector<DrawVertex>& ve
     WorldPoints(pts);
     if (pts.size() < 2) return;
 
+    // Where the tail starts, as a fraction of the length (2: no tail).
+    float total = 0, tailAt = tailFrom == 0 ? 0.0f : -1.0f;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        total += glm::distance(pts[i - 1], pts[i]);
+        if (tailFrom >= 0 && i == size_t(tailFrom)) tailAt = total;
+    }
+    const float tail = tailAt < 0 ? 2.0f : total > 0 ? tailAt / total : 0.0f;
+    const auto colorAt = [&](float t) { return t >= tail ? tailColor : ColorAt(t); };
+
     if (dotted) {
         const float baseWidth = std::max(startWidth, endWidth) * widthMultiplier;
         PlaceDots(pts, dotSpacing * baseWidth, dots);
@@ -104,13 +113,11 @@ void LineRenderer::BuildGeometry(const Vector3& eye, std::vector<DrawVertex>& ve
             const Vector3 a = t * r;
             const Vector3 q[4] = {d.center - a - s, d.center + a - s, d.center + a + s, d.center - a + s};
             static const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            AppendQuad(verts, idx, q, uv, ColorAt(d.t));
+            AppendQuad(verts, idx, q, uv, colorAt(d.t));
         }
         return;
     }
 
-    float total = 0;
-    for (size_t i = 1; i < pts.size(); ++i) total += glm::distance(pts[i - 1], pts[i]);
     const bool closed = loop && pts.size() > 3;
     const uint32_t base = uint32_t(verts.size());
     float dist = 0;
@@ -127,7 +134,7 @@ void LineRenderer::BuildGeometry(const Vector3& eye, std::vector<DrawVertex>& ve
         const float t = total > 0 ? dist / total : 0;
         const Vector3 side = SideAt(pts[i], tangent, eye) * (0.5f * WidthAt(t));
         const float u = textureMode == LineTextureMode::Tile ? dist : t;
-        const Color c = ColorAt(t);
+        const Color c = colorAt(t);
         verts.push_back({pts[i] - side, {u, 0}, c});
         verts.push_back({pts[i] + side, {u, 1}, c});
     }

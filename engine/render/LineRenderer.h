@@ -27,6 +27,10 @@ public:
     bool dotted = false;
     float dotSpacing = 2.0f;  // distance between dot centres, in widths
     float dotSize = 1.0f;     // dot diameter, in widths
+    // From point `tailFrom` on (when it is 0 or more) the line takes `tailColor` instead: a path
+    // shows where it stops being drivable.
+    int tailFrom = -1;
+    Color tailColor{1, 0.25f, 0.2f, 0.45f};
 
     int positionCount() const { return int(positions_.size()); }
     // Keeps the existing points; new ones start at the origin.

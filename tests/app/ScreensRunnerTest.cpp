@@ -82,7 +82,7 @@ bool ButtonGreen(std::array<int, 3> c) {
 }
 
 // The acceptance run: press Play, play level 1 through taps, see the level-completed panel and
-// then level 2, photographed along the way by the window itself.
+// then level 2 (in play, with no menu), photographed along the way by the window itself.
 TEST_F(ScreensRunnerTest, AScriptedGameInTheWindowIsPhotographedAlongTheWay) {
     if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "no xvfb-run";
     const fs::path menu = dir / "menu.png", play = dir / "play.png", done = dir / "done.png", next = dir / "next.png";
@@ -115,7 +115,8 @@ TEST_F(ScreensRunnerTest, AScriptedGameInTheWindowIsPhotographedAlongTheWay) {
     EXPECT_TRUE(ButtonGreen(m.At(270, 127))) << "the Play button";
     EXPECT_FALSE(ButtonGreen(p.At(270, 127))) << "gone once pressed";
     EXPECT_TRUE(ButtonGreen(d.At(270, 458))) << "the level-completed panel's NEXT";
-    EXPECT_TRUE(ButtonGreen(n.At(270, 127))) << "level 2 opens on the menu";
+    EXPECT_FALSE(ButtonGreen(n.At(270, 127))) << "level 2 opens in play: the menu greets a run once";
+    EXPECT_EQ(j["state"], "Playing");
 }
 
 }  // namespace

@@ -223,7 +223,10 @@ TEST_F(ScreensTest, LevelOneThroughTapsShowsTheCompletedPanelThenLevelTwo) {
     Frame();
     Wire();
     EXPECT_EQ(GameController::Level, 2);
-    EXPECT_TRUE(cc->menu->activeSelf()) << "the next level opens on the menu";
+    // The start menu greets a run once: the next level opens straight in play.
+    EXPECT_FALSE(cc->menu->activeSelf()) << "the next level opens in play";
+    EXPECT_TRUE(cc->hud->activeSelf());
+    EXPECT_EQ(GameController::State(), GameState::Playing);
 }
 
 TEST_F(ScreensTest, NextSkipsTheCompletedPanelsWait) {
@@ -272,6 +275,13 @@ TEST_F(ScreensTest, OutOfMovesTheGameOverPanelWaitsForTryAgain) {
     Frame();
     Wire();
     EXPECT_EQ(GameController::Level, 1) << "the same level again";
+    EXPECT_FALSE(cc->menu->activeSelf()) << "a retry opens in play";
+    EXPECT_TRUE(cc->hud->activeSelf());
+    EXPECT_EQ(GameController::State(), GameState::Playing);
+    // The first tap plays: it selects a car, as after Play.
+    for (int i = 0; i < 60 && !A::LS()->isCarSet; ++i) Frame();
+    TapCar(0);
+    EXPECT_EQ(A::GC()->hoveringCar.Get(), A::LS()->cars[0].Get());
 }
 
 // Every text of the screens reads at 540 × 960 (at least 16 pixels high), and every card,

@@ -264,6 +264,31 @@ TEST_F(RenderComponentsTest, LineGeometrySolidStripAndDottedQuads) {
     ASSERT_EQ(v.size(), 4 * dots.size());
     EXPECT_EQ(idx.size(), 6 * dots.size());
     EXPECT_NEAR(glm::distance(v[0].pos, v[2].pos), 0.5f * std::sqrt(2.0f), 1e-4f);  // dot diameter = width
+
+    // A tail from point 1 on: the dots up to (0, 0, 4) keep the line's colours, the rest take
+    // the tail's; a solid line's vertices the same by point.
+    l->tailFrom = 1;
+    l->tailColor = Color(0, 1, 0, 0.5f);
+    v.clear();
+    idx.clear();
+    l->BuildGeometry(eye, v, idx, pts, dots);
+    ASSERT_EQ(dots.size(), 9u);
+    for (size_t i = 0; i < dots.size(); ++i) {
+        if (i == 4) continue;  // the dot on the corner itself may go either way
+        EXPECT_EQ(v[4 * i].color == l->tailColor, i > 4) << i;
+    }
+    l->dotted = false;
+    v.clear();
+    idx.clear();
+    l->BuildGeometry(eye, v, idx, pts, dots);
+    EXPECT_NE(v[0].color, l->tailColor);
+    EXPECT_EQ(v[2].color, l->tailColor);
+    EXPECT_EQ(v[4].color, l->tailColor);
+    l->tailFrom = 7;  // past the end: no tail
+    v.clear();
+    idx.clear();
+    l->BuildGeometry(eye, v, idx, pts, dots);
+    EXPECT_EQ(v[4].color, Color(0, 0, 1, 1));
 }
 
 // ---------------------------------------------------------------------------------------------

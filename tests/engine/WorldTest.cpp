@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -263,34 +267,72 @@ TEST_F(WorldTest, ReparentingKeepsOrResetsTheWorldPose) {
     EXPECT_EQ(p->transform()->parent(), nullptr);
 }
 
-TEST(InputTest, DownHeldUpAcrossFramesAndQuickTapNotLost) {
-    Input::Reset();
+// Per frame, the pointer changes reported before its sample ("d" press, "u" release, in order)
+// and what the frame saw: D went down, H held, U went up, . nothing.
+TEST(InputTest, EveryPressAndReleaseCountsInOrderOneChangeAFrame) {
     struct Case {
         const char* name;
-        std::vector<int> rawPerFrame;  // 1 down, 0 up, 2 press+release within the frame
-        const char* expect;            // per frame: D down, H held, U up, . nothing
+        std::vector<std::string> rawPerFrame;
+        const char* expect;
     };
     const Case cases[] = {
-        {"hold", {1, 1, 1, 0, 0}, "DHHU."},
-        {"tap", {1, 0, 0}, "DU."},
-        {"quick tap between samples", {2, 0, 0}, "DU."},
+        {"hold", {"d", "", "", "u", ""}, "DHHU."},
+        {"tap", {"d", "u", ""}, "DU."},
+        {"quick tap between samples", {"du", "", ""}, "DU."},
+        // A new press within a frame of the release used to be dropped.
+        {"press right after a release", {"d", "ud", "u", "", ""}, "DUDU."},
+        {"a whole tap right after a release", {"d", "udu", "", "", ""}, "DUDU."},
+        {"three taps in one frame", {"dududu", "", "", "", "", "", ""}, "DUDUDU."},
+        {"reported while the queue drains", {"du", "du", "", "", ""}, "DUDU."},
+        {"a repeat of the same state is no change", {"d", "d", "u", "u", ""}, "DHU.."},
     };
     for (const Case& c : cases) {
         Input::Reset();
         std::string got;
-        for (int r : c.rawPerFrame) {
-            if (r == 2) {
-                Input::SetPointer(true, {5, 5});
-                Input::SetPointer(false, {5, 5});
-            } else {
-                Input::SetPointer(r == 1, {5, 5});
-            }
+        for (const std::string& raw : c.rawPerFrame) {
+            for (char e : raw) Input::SetPointer(e == 'd', {5, 5});
             Input::SampleFrame();
             const bool d = Input::GetMouseButtonDown(0), h = Input::GetMouseButton(0), u = Input::GetMouseButtonUp(0);
-            got += d ? (h ? 'D' : '?') : u ? 'U' : h ? 'H' : '.';
+            got += d ? (h && !u ? 'D' : '?') : u ? (h ? '?' : 'U') : h ? 'H' : '.';
         }
         EXPECT_EQ(got, c.expect) << c.name;
+        EXPECT_EQ(Input::presses(), long(std::count(got.begin(), got.end(), 'D'))) << c.name;
     }
+    Input::Reset();
+}
+
+// Each frame sits where its own change happened while later ones wait; a frame with nothing
+// waiting follows the pointer.
+TEST(InputTest, AQueuedChangeKeepsItsOwnPositionAndAFloodStaysBalanced) {
+    Input::Reset();
+    Input::SetPointer(true, {10, 10});
+    Input::SetPointer(false, {20, 20});
+    Input::SetPointer(true, {30, 30});
+    Input::MovePointer({40, 40});
+    std::vector<float> xs;
+    for (int i = 0; i < 4; ++i) {
+        Input::SampleFrame();
+        xs.push_back(Input::mousePosition().x);
+    }
+    EXPECT_EQ(xs, (std::vector<float>{10, 20, 40, 40}));
+    EXPECT_TRUE(Input::GetMouseButton(0)) << "still held at the last press";
+
+    // Thousands of taps in one frame: the queue is bounded, what it keeps alternates, and the
+    // pointer ends up where it was last reported (released).
+    Input::Reset();
+    for (int i = 0; i < 5000; ++i) {
+        Input::SetPointer(true, {1, 1});
+        Input::SetPointer(false, {1, 1});
+    }
+    std::string got;
+    for (int i = 0; i < 200; ++i) {
+        Input::SampleFrame();
+        got += Input::GetMouseButtonDown(0) ? 'D' : Input::GetMouseButtonUp(0) ? 'U' : Input::GetMouseButton(0) ? 'H' : '.';
+    }
+    const size_t last = got.find_last_not_of('.');
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(got[last], 'U');
+    for (size_t i = 0; i <= last; ++i) EXPECT_EQ(got[i], i % 2 ? 'U' : 'D') << i;
     Input::Reset();
 }
 

@@ -25,6 +25,7 @@ struct GameFixture : WorldFixture {
         GameController::Score = 0;
         GameController::Level = 0;
         GameController::IsVibration = false;
+        CanvasController::startMenuShown = false;
         A::detail::ForgetPlayer();
         Vibrator::SetBackend(nullptr);
         Log::SetEcho(false);

@@ -32,6 +32,14 @@ constexpr const char* kQueue = R"({
   "spaces": [{"cell": 5, "side": "top", "car": 0}, {"cell": 2, "side": "top", "queueCar": 0}]
 })";
 
+// 3 × 4: a double-length space on the left column, (0, 3) behind (0, 2), for car 0 at (1, 1);
+// car 1 at (1, 2) has its space at the top of the right column.
+constexpr const char* kDouble = R"({
+  "turnC": 6, "type": "I", "columns": 3, "rows": 4,
+  "cars": [{"cell": 5}, {"cell": 6}],
+  "spaces": [{"cell": 3, "side": "top", "inner": 2, "car": 0}, {"cell": 11, "side": "top", "car": 1}]
+})";
+
 struct InputOrderTest : ::testing::Test, test::PlayFixture {
     size_t IndexOf(const Car* c) const {
         return size_t(std::find_if(ls->cars.begin(), ls->cars.end(), [&](const Ref<Car>& r) { return r.Get() == c; }) -
@@ -86,6 +94,63 @@ TEST_F(InputOrderTest, ASpaceOfAnotherNumberCostsNothingAndKeepsTheCarSelected) 
     EXPECT_TRUE(gc->movingCars.empty());
 }
 
+// The refused tap says why: the tapped space shakes, the selected car's number flashes, and a
+// short vibration plays when vibration is on; all of it settles back.
+TEST_F(InputOrderTest, ARefusedTapShakesTheSpaceFlashesTheNumberAndVibratesWhenOn) {
+    for (const bool vibration : {true, false}) {
+        SCOPED_TRACE(vibration ? "vibration on" : "vibration off");
+        ExtensionData::Set(Data::IsVibration, vibration);
+        Play(kYard);
+        Car* car = CarAt(1);
+        Transform* space = CellAt(0, 3)->park->transform();
+        const Vector3 rest = space->position();
+        const Color own = car->lotIdTxt->color;
+        logLines.clear();
+        TapCar(1);
+        TapCell(0, 3);  // space 1, for car 0
+        float moved = glm::distance(space->position(), rest);
+        bool flashed = car->lotIdTxt->color != own;
+        for (int i = 0; i < 40; ++i) {
+            Frame();
+            moved = std::max(moved, glm::distance(space->position(), rest));
+            flashed = flashed || car->lotIdTxt->color != own;
+        }
+        EXPECT_GT(moved, 0.1f) << "the space shook";
+        EXPECT_TRUE(flashed) << "the number flashed";
+        EXPECT_LT(glm::distance(space->position(), rest), 1e-4f) << "and stands still again";
+        EXPECT_EQ(car->lotIdTxt->color, own);
+        EXPECT_EQ(Count("Vibrate pattern 10, 10 repeat -1"), vibration ? 1 : 0);
+        EXPECT_EQ(cc->turnCount, 6) << "still free";
+        EXPECT_EQ(gc->hoveringCar.Get(), car);
+        World::Get().Reset();
+    }
+}
+
+// A double-length space takes the order on either half, at one move, and once its car has
+// parked neither half takes another car's tap.
+TEST_F(InputOrderTest, EitherHalfOfADoubleLengthSpaceOrdersTheCarIn) {
+    for (const auto& [x, z] : {std::pair{0, 3}, std::pair{0, 2}}) {
+        SCOPED_TRACE("tapped (" + std::to_string(x) + ", " + std::to_string(z) + ")");
+        Play(kDouble);
+        Car* car = CarAt(0);
+        TapCar(0);
+        TapCell(x, z);
+        EXPECT_EQ(cc->turnCount, 5);
+        EXPECT_EQ(car->movingState, CarMovingState::GoIn);
+        UntilIdle();
+        EXPECT_TRUE(car->isPlaced);
+        EXPECT_TRUE(CellAt(0, 3)->isDone) << "the space reads as taken";
+
+        TapCar(1);
+        TapCell(0, 3);
+        TapCell(0, 2);
+        EXPECT_EQ(cc->turnCount, 5);
+        EXPECT_EQ(CarAt(1)->movingState, CarMovingState::Idle);
+        EXPECT_EQ(gc->hoveringCar.Get(), CarAt(1));
+        World::Get().Reset();
+    }
+}
+
 TEST_F(InputOrderTest, AClaimedSpaceSpendsTheMoveAndChangesNothingElse) {
     Play(kYard);
     Car* car = CarAt(1);
@@ -128,6 +193,12 @@ TEST_F(InputOrderTest, ARoadCellCutOffByCarsGetsAPathThroughThemAndTheBumpCancel
     const bool endInRoad = std::any_of(driver->road.begin(), driver->road.end(),
                                        [&](const Ref<SceneObject>& r) { return r.Get() == CellAt(0, 0)->gameObject(); });
     EXPECT_FALSE(endInRoad) << "the through-cars path stops before the cut-off cell";
+    // The line shows where the car stops: faded from the last cell before the car in the way.
+    LineRenderer* line = driver->moveLine.Get();
+    ASSERT_NE(line, nullptr);
+    ASSERT_GE(line->tailFrom, 1);
+    std::vector<Vector3> reached;
+    for (int i = 1; i <= line->tailFrom; ++i) reached.push_back(line->GetPosition(i));
 
     UntilIdle();
     const bool sideBump = Logged("Left") || Logged("Right");
@@ -137,6 +208,10 @@ TEST_F(InputOrderTest, ARoadCellCutOffByCarsGetsAPathThroughThemAndTheBumpCancel
     EXPECT_FALSE(blocker->canGo);
     EXPECT_EQ(driver->movingState, CarMovingState::Idle);
     EXPECT_NE(driver->currentCell.Get(), CellAt(0, 0));
+    ASSERT_TRUE(driver->currentCell);
+    const Vector3 stop = driver->currentCell->tf()->position();
+    EXPECT_TRUE(std::any_of(reached.begin(), reached.end(), [&](const Vector3& p) { return glm::distance(p, stop) < 1e-3f; }))
+        << "the car stops on the line's drawn part";
     EXPECT_FALSE(driver->fakeGo);
     // The struck car rights itself.
     Frame(120);

@@ -20,11 +20,12 @@ struct Playthrough {
 const Playthrough kLevels[] = {
     {1, "tap-car 1\ntap-cell 2 3\nuntil-idle\n"
         "tap-car 0\ntap-cell 0 3\nuntil-idle\n"},
-    // Cars 0..3; the double-length space is tapped on its inner half (1, 3).
+    // Cars 0..3; the double-length space is tapped where a player taps it, on its numbered
+    // outer half (1, 4).
     {2, "tap-car 3\ntap-cell 3 2\nuntil-idle\n"
         "tap-car 1\ntap-cell 0 4\nuntil-idle\n"
         "tap-car 0\ntap-cell 3 4\nuntil-idle\n"
-        "tap-car 2\ntap-cell 1 3\nuntil-idle\n"},
+        "tap-car 2\ntap-cell 1 4\nuntil-idle\n"},
     // The tutorial move first (car 3 to cell 13), then the board; the cars of the two waiting
     // queue cars' spaces start before the turn-into-park space's car, so the queue cars are
     // 5 and 6 and the sixth board car is 7. The queue comes in once the board is cleared.
