@@ -148,6 +148,9 @@ Routine LevelSpawner::SetCars() {
     // counted in their order in `cars`.
     const auto rowIt = LvlCarPos.find(carPosLevel_);
     int boardIdx = 0;
+    // A repeat's cells taken so far: the cells the cars were built on still read as occupied
+    // until the physics steps see them leave, and every board car is placed anew anyway.
+    std::vector<const Cell*> taken;
     for (const Ref<Car>& ref : cars) {
         Car* c = ref.Get();
         if (!c || Contains(queCars, c)) continue;
@@ -169,13 +172,16 @@ Routine LevelSpawner::SetCars() {
             std::vector<Cell*> free;
             for (size_t j = 0; j < totalCells.size(); ++j) {
                 Cell* d = totalCells[j].Get();
-                if (d && !d->haveCar && !d->isParkingCell && !d->isObstacle && int(j) != entryIdx) free.push_back(d);
+                if (d && std::find(taken.begin(), taken.end(), d) == taken.end() && !d->isParkingCell && !d->isObstacle &&
+                    int(j) != entryIdx)
+                    free.push_back(d);
             }
             if (free.empty()) {
                 Log::Error("LevelSpawner: no free road cell left for car " + std::to_string(i));
                 continue;
             }
             k = free[size_t(Rnd::RngIn(0, int(free.size()) - 1))];
+            taken.push_back(k);
         }
         PlaceOn(c, k);
     }

@@ -259,40 +259,49 @@ TEST_F(LevelSpawnerShipped, QueueCarsWaitOutsideWithTheirWayInWhileBoardCarsAreP
 
 TEST_F(LevelSpawnerShipped, BeyondLevel25TheDrawnLevelPlacesItsCarsOnRandomRoadCells) {
     // Level 3's board: 20 cells, of them 8 parking cells, a cone and the entry cell, so a draw
-    // over every free cell would put one of six cars on a space about every other time.
-    std::set<std::vector<const Cell*>> draws;
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
-        World::Get().Reset();
-        Rnd::Seed(seed);
-        Store(26, 8);
-        Spine spine;
-        content::SetUpLevelSpawner(*spine.ls);
-        spine.ls->levels[8] = World::Get().LoadTemplate("Levels/level03");
-        LevelSpawner* s = spine.ls;
-        for (int i = 0; i < 20; ++i) Frame();
-        ASSERT_EQ(s->shownIndex(), 8);
-        const Grid* g = s->currentLevel->GetComponent<Grid>();
-        ASSERT_TRUE(g);
-        const Cell* entry = s->totalCells[size_t(g->z * (g->x - 1))].Get();
-        std::vector<const Cell*> cells;
-        for (const auto& c : s->cars) {
-            if (std::find_if(s->queCars.begin(), s->queCars.end(), [&](const Ref<Car>& q) { return q.Get() == c.Get(); }) !=
-                s->queCars.end())
-                continue;
-            ASSERT_TRUE(c->currentCell);
-            const Cell* k = c->currentCell.Get();
-            EXPECT_LT(glm::distance(c->tf()->position(), k->tf()->position()), 1e-3f);
-            EXPECT_EQ(std::count(cells.begin(), cells.end(), k), 0) << "two cars on one cell";
-            EXPECT_TRUE(k->haveCar);
-            EXPECT_FALSE(k->isParkingCell) << "seed " << seed << ": a car on a space (cell " << k->x * g->z + k->z << ")";
-            EXPECT_FALSE(k->isObstacle) << "seed " << seed << ": a car on a cone";
-            EXPECT_NE(k, entry) << "seed " << seed << ": a car on the entry cell";
-            cells.push_back(k);
+    // over every free cell would put one of six cars on a space about every other time. Level
+    // 13's: 15 road cells for 9 board cars, more than are free while the cars still stand on
+    // the cells they were built on.
+    struct Case {
+        const char* board;
+        size_t boardCars;
+    };
+    for (const Case& b : {Case{"Levels/level03", 6}, Case{"Levels/level13", 9}}) {
+        SCOPED_TRACE(b.board);
+        std::set<std::vector<const Cell*>> draws;
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            World::Get().Reset();
+            Rnd::Seed(seed);
+            Store(26, 8);
+            Spine spine;
+            content::SetUpLevelSpawner(*spine.ls);
+            spine.ls->levels[8] = World::Get().LoadTemplate(b.board);
+            LevelSpawner* s = spine.ls;
+            for (int i = 0; i < 20; ++i) Frame();
+            ASSERT_EQ(s->shownIndex(), 8);
+            const Grid* g = s->currentLevel->GetComponent<Grid>();
+            ASSERT_TRUE(g);
+            const Cell* entry = s->totalCells[size_t(g->z * (g->x - 1))].Get();
+            std::vector<const Cell*> cells;
+            for (const auto& c : s->cars) {
+                if (std::find_if(s->queCars.begin(), s->queCars.end(), [&](const Ref<Car>& q) { return q.Get() == c.Get(); }) !=
+                    s->queCars.end())
+                    continue;
+                ASSERT_TRUE(c->currentCell);
+                const Cell* k = c->currentCell.Get();
+                EXPECT_LT(glm::distance(c->tf()->position(), k->tf()->position()), 1e-3f);
+                EXPECT_EQ(std::count(cells.begin(), cells.end(), k), 0) << "two cars on one cell";
+                EXPECT_TRUE(k->haveCar);
+                EXPECT_FALSE(k->isParkingCell) << "seed " << seed << ": a car on a space (cell " << k->x * g->z + k->z << ")";
+                EXPECT_FALSE(k->isObstacle) << "seed " << seed << ": a car on a cone";
+                EXPECT_NE(k, entry) << "seed " << seed << ": a car on the entry cell";
+                cells.push_back(k);
+            }
+            EXPECT_EQ(cells.size(), b.boardCars);
+            draws.insert(cells);
         }
-        EXPECT_EQ(cells.size(), 6u);
-        draws.insert(cells);
+        EXPECT_GT(draws.size(), 6u) << "the seeds should draw different starts";
     }
-    EXPECT_GT(draws.size(), 6u) << "the seeds should draw different starts";
 }
 
 }  // namespace
