@@ -11,6 +11,13 @@
 #   --build-dir DIR                 use (and build) DIR instead of build-perf/
 #   --no-build                      use the binaries in the build dir as they are
 #   --web                           also run web/test/figures.js (needs web/dist and Chromium)
+#                                   and the web floor, bench/floor/web_floor.js (needs the
+#                                   floor page web/build.sh leaves in build-web/floor/, or
+#                                   PARKLINE_WEB_FLOOR=DIR)
+#
+# Every figure stands beside its floor from the same run (bench/floor/): the render floor's
+# frame and the window floor's start-up and peak resident set run in the same X server as the
+# game's, the web floor's page in the same Chromium.
 #   --out FILE                      write the doc there (default docs/performance.md; --brief
 #                                   writes only when given --out)
 #
@@ -32,7 +39,7 @@ while [ $# -gt 0 ]; do
     --no-build) BUILD=0 ;;
     --web) WEB=1 ;;
     --out) OUT="$2"; shift ;;
-    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,26p' "$0"; exit 0 ;;
     *) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -49,7 +56,7 @@ if [ "$BUILD" = 1 ]; then
   if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
-  targets="parkline parkline_bench"
+  targets="parkline parkline_bench parkline_render_floor"
   # The tap test runs in the suite anyway; the full report builds the suite to quote it.
   [ "$BRIEF" = 0 ] && targets="$targets parkline_tests"
   ninja -C "$BUILD_DIR" $targets >&2
@@ -83,16 +90,30 @@ load_start = load()
 # ---------------------------------------------------------------------------------------------
 # Google Benchmark runs
 
+FLOOR = f"{BUILD}/parkline_render_floor"
+floor_frames = []  # the render floor's per-run median frame (ms), run beside the game's window runs
+
 def bench(filter_, reps, min_time, window=False):
     out = f"{WORK}/bench-{abs(hash(filter_))}.json"
     cmd = [BENCH, f"--benchmark_filter={filter_}", f"--benchmark_out={out}", "--benchmark_out_format=json",
            f"--benchmark_repetitions={reps}", f"--benchmark_min_time={min_time}"]
+    log("== " + " ".join(cmd[1:2]) + f" ({reps} repetition(s))")
     if window:
         if not XVFB_ARGS:
             return []
-        cmd = XVFB_ARGS + cmd
-    log("== " + " ".join(cmd[-5:-4]) + f" ({reps} repetition(s))")
-    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL if BRIEF else None, check=False)
+        # The render floor runs in the same X server just before and just after the game's frames.
+        fl = f"{WORK}/floor-frames.txt"
+        floor = f"{FLOOR} --frames {300 if BRIEF else 1000} >> {fl}" if os.path.exists(FLOOR) else "true"
+        script = f'{floor}; "$@"; {floor}'
+        subprocess.run(XVFB_ARGS + ["sh", "-c", script, "sh"] + cmd, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL if BRIEF else None, check=False)
+        try:
+            with open(fl) as f:
+                floor_frames.extend(float(m) for m in re.findall(r"frame_p50_ms=([\d.]+)", f.read()))
+        except OSError:
+            pass
+    else:
+        subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL if BRIEF else None, check=False)
     try:
         with open(out) as f:
             data = json.load(f)
@@ -165,27 +186,34 @@ def desktop_runs():
     with open(script, "w") as f:
         f.write(f"""
 import json, os, re, subprocess, time
-out = {{"start": [], "main": [], "rss": []}}
+out = {{"start": [], "main": [], "rss": [], "floor_start": [], "floor_rss": []}}
+def stamped(args, env):
+    t0 = time.time_ns()
+    p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    err = p.stderr.read()
+    pid, status, usage = os.wait4(p.pid, 0)
+    stamps = []
+    for line in err.decode(errors="replace").splitlines():
+        m = re.search(r"frame-stamp scene=(\\S+) frame=\\d+ realtime_ns=(\\d+)", line)
+        if m:
+            stamps.append((m.group(1), (int(m.group(2)) - t0) / 1e6))
+    return stamps, usage.ru_maxrss
 for i in range({n}):
+    # The window floor: the same number of frames in a bare window, just before the game's run.
+    if os.path.exists("{FLOOR}"):
+        st, rss = stamped(["{FLOOR}", "--warmup", "{60 if BRIEF else 240}", "--frames", "0"],
+                          dict(os.environ, PARKLINE_FRAME_STAMPS="1"))
+        out["floor_start"].append(st[0][1] if st else None); out["floor_rss"].append(rss)
     prefs = "{WORK}/desktop-prefs-%d.json" % i
     # The store is set to level 25 beforehand: --set saves (and syncs) it, which a player's
     # start never does, so the timed run starts from a stored game like a returning player's.
     subprocess.run(["{GAME}", "--headless", "--frames", "1", "--prefs", prefs, "--set", "Level=25"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    env = dict(os.environ, PARKLINE_FRAME_STAMPS="1")
-    t0 = time.time_ns()
-    p = subprocess.Popen(["{GAME}", "--prefs", prefs, "--frames", "{60 if BRIEF else 240}"],
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
-    err = p.stderr.read()
-    pid, status, usage = os.wait4(p.pid, 0)
-    first = main = None
-    for line in err.decode(errors="replace").splitlines():
-        m = re.search(r"frame-stamp scene=(\\S+) frame=\\d+ realtime_ns=(\\d+)", line)
-        if m:
-            ms = (int(m.group(2)) - t0) / 1e6
-            if first is None: first = ms
-            if m.group(1) == "Main" and main is None: main = ms
-    out["start"].append(first); out["main"].append(main); out["rss"].append(usage.ru_maxrss)
+    st, rss = stamped(["{GAME}", "--prefs", prefs, "--frames", "{60 if BRIEF else 240}"],
+                      dict(os.environ, PARKLINE_FRAME_STAMPS="1"))
+    first = st[0][1] if st else None
+    main = next((ms for scene, ms in st if scene == "Main"), None)
+    out["start"].append(first); out["main"].append(main); out["rss"].append(rss)
 print(json.dumps(out))
 """)
     log(f"== desktop: {n} runs of level 25 under Xvfb")
@@ -220,6 +248,18 @@ def web_section():
     return doc[i + 1:] if i >= 0 else ""
 
 web_text = web_section()
+
+def brotli_of(folder):
+    """Brotli (quality 11) of the files a first visit loads, as a host that offers brotli sends them."""
+    js = ("const z=require('zlib'),fs=require('fs');let n=0;for(const f of process.argv.slice(1))"
+          "n+=z.brotliCompressSync(fs.readFileSync(f),{params:{[z.constants.BROTLI_PARAM_QUALITY]:11}}).length;"
+          "console.log(n)")
+    try:
+        r = subprocess.run(["node", "-e", js] + [f"{folder}/{f}" for f in ("index.html", "parkline.js", "parkline.wasm")],
+                           capture_output=True, text=True)
+        return int(r.stdout.strip()) if r.returncode == 0 else None
+    except (OSError, ValueError):
+        return None
 web = {}
 if WEB:
     out = f"{WORK}/figures.json"
@@ -235,6 +275,18 @@ if WEB:
         web["source"] = f"measured now by web/test/figures.js ({len(v)} first visits)"
     except (OSError, ValueError, KeyError):
         log(r.stderr[-2000:])
+    web["brotli"] = brotli_of(f"{ROOT}/web/dist")
+    floor_dir = os.environ.get("PARKLINE_WEB_FLOOR", f"{ROOT}/build-web/floor")
+    log("== web floor (headless Chromium)")
+    r = subprocess.run(["node", f"{ROOT}/bench/floor/web_floor.js", floor_dir, "--visits", "2" if BRIEF else "5"],
+                       capture_output=True, text=True)
+    try:
+        fl = json.loads(r.stdout.strip().splitlines()[-1])
+        web["floor_bytes"] = summary([x["transfer"] for x in fl["visits"]])
+        web["floor_first"] = summary([x["firstFrame"] for x in fl["visits"]])
+        web["floor_brotli"] = fl["brotli"]
+    except (ValueError, IndexError, KeyError):
+        log(r.stderr[-2000:])
 if not web and web_text:
     m = re.search(r"\*\*first visit\*\*\s*\|\s*\*\*([\d  ,]+)\*\*", web_text)
     if m:
@@ -244,6 +296,15 @@ if not web and web_text:
     if m:
         a, b, c = (int(re.sub(r"\D", "", g)) for g in m.groups())
         web["ready"] = {"median": a, "min": b, "max": c, "n": 0}
+    m = re.search(r"web floor[^|]*\|\s*([\d  ,]+) bytes gzip, ([\d  ,]+) brotli\s*\|\s*([\d  ,]+) ms", web_text)
+    if m:
+        a, b, c = (int(re.sub(r"\D", "", g)) for g in m.groups())
+        web["floor_bytes"] = {"median": a, "min": a, "max": a, "n": 1}
+        web["floor_brotli"] = b
+        web["floor_first"] = {"median": c, "min": c, "max": c, "n": 1}
+    m = re.search(r"\*\*first visit, brotli\*\*\s*\|\s*\*\*([\d  ,]+)\*\*", web_text)
+    if m:
+        web["brotli"] = int(re.sub(r"\D", "", m.group(1)))
     web["source"] = "from the Web build section below"
 
 load_end = load()
@@ -264,44 +325,65 @@ def spread_ms(s, digits=2, what="runs"):
 def verdict(value, budget):
     if value is None:
         return "not measured"
-    return "within" if value <= budget else "**over**"
+    return "met" if value <= budget else "**not met**"
 
+# Every row: today's figure, the floor of the same work measured in the same run (bench/floor/),
+# their ratio (or difference, where the goal is one), the goal and whether it is met.
 rows = []
+def mb(kb):
+    return kb / 1024
+
+def ratio(a, b):
+    return "" if not a or not b else f"{a / b:.1f}×"
+
 gf = counter("BM_GameFrame/level:25", "frame_p50_ms")
 gf95 = counter("BM_GameFrame/level:25", "frame_p95_ms")
-rows.append(("CPU cost of one game frame without rendering, level 25 with its queue, headless (median)", "≤ 0.25 ms",
-             fmt_ms(gf, 3), (spread_ms(gf, 3, "repetitions") + (f"; p95 {gf95['median']:.3f} ms" if gf95 else "")),
-             verdict(gf and gf["median"], 0.25)))
+ga = counter("BM_GameFrame/level:25", "allocs_per_frame")
+rows.append(("headless game frame, level 25 standing (median; p95; heap allocations a frame)",
+             "" if not gf else f"{gf['median']:.3f} ms; p95 {gf95['median']:.3f} ms; {ga['median']:.1f} allocations",
+             "none (the game's own work)", "", "≤ 0.05 ms, 0 allocations",
+             verdict(gf and ga and max(gf["median"] / 0.05, ga["median"] + 1), 1)))
 # The game draws without multisampling on a software rasteriser (4x on a GPU): the row is that
 # frame; the 4x one is under "Other figures".
 rf = counter("BM_RenderedGameFrame/level:25/samples:0", "frame_p50_ms", window)
-rf95 = counter("BM_RenderedGameFrame/level:25/samples:0", "frame_p95_ms", window)
-rows.append(("CPU cost of one rendered frame, level 25, 540 × 960, Mesa software renderer (median)", "≤ 8 ms",
-             fmt_ms(rf, 1), (spread_ms(rf, 1, "repetitions") + (f"; p95 {rf95['median']:.1f} ms" if rf95 else "")),
-             verdict(rf and rf["median"], 8)))
+rdc = counter("BM_RenderedGameFrame/level:25/samples:0", "drawCalls", window)
+rfl = summary(floor_frames)
+rows.append(("rendered frame, level 25, 540 × 960, llvmpipe without multisampling (median; draw calls)",
+             "" if not rf else f"{rf['median']:.2f} ms; {rdc['median']:.0f} draw calls",
+             "" if not rfl else f"{rfl['median']:.2f} ms (one quad; {rfl['min']:.2f} to {rfl['max']:.2f} over {rfl['n']} runs)",
+             ratio(rf and rf["median"], rfl and rfl["median"]), "≤ 2× the floor, ≤ 60 draw calls",
+             verdict(rf and rfl and rdc and max(rf["median"] / rfl["median"] / 2, rdc["median"] / 60), 1)))
 st = summary(desk["start"]) if desk else None
-rows.append(("desktop: process start to first rendered frame", "≤ 300 ms", fmt_ms(st, 0), spread_ms(st, 0),
-             verdict(st and st["median"], 300)))
-wb = web.get("bytes")
-rows.append(("web: compressed bytes for a first visit (code, font, levels)", "≤ 800 KB",
-             "not measured" if not wb else f"{wb['median'] / 1000:.0f} KB ({wb['median']:,} bytes)".replace(",", " "),
-             web.get("source", ""), verdict(wb and wb["median"] / 1000, 800)))
-wr = web.get("ready")
-rows.append(("web: navigation to the first frame that takes a tap, headless Chromium, local server", "≤ 1.5 s",
-             fmt_ms(wr, 0), ("" if not wr else f"{wr['min']:.0f} to {wr['max']:.0f} ms; ") + web.get("source", ""),
-             verdict(wr and wr["median"] / 1000, 1.5)))
-rss = summary([k / 1024 for k in desk["rss"]]) if desk else None
-rows.append(("memory: desktop peak resident set, level 25", "≤ 80 MB",
-             "not measured" if not rss else f"{rss['median']:.1f} MB",
-             "" if not rss else f"{rss['min']:.1f} to {rss['max']:.1f} MB over {rss['n']} runs", verdict(rss and rss["median"], 80)))
-rows.append(("tap to visible response (selection ring or move counter)", "the same frame",
-             "not run" if tap is None else ("the same frame" if tap else "**TapResponseTest failed**"),
-             "TapResponseTest: the ring, the move count and TurnMinus in the frame of the press; the move label's text one frame later",
-             "not run" if tap is None else ("within" if tap else "**over**")))
+fst = summary(desk.get("floor_start", [])) if desk else None
+rows.append(("desktop: process start to first frame (level 25 stored)", fmt_ms(st, 0), fmt_ms(fst, 0),
+             "" if not st or not fst else f"{st['median'] - fst['median']:+.0f} ms", "≤ floor + 30 ms",
+             verdict(st and fst and st["median"] - fst["median"], 30)))
+rss = summary([mb(k) for k in desk["rss"]]) if desk else None
+frss = summary([mb(k) for k in desk.get("floor_rss", [])]) if desk else None
+rows.append(("desktop: peak resident set, level 25", "" if not rss else f"{rss['median']:.1f} MB",
+             "" if not frss else f"{frss['median']:.1f} MB", "" if not rss or not frss else f"{rss['median'] - frss['median']:+.1f} MB",
+             "≤ floor + 12 MB", verdict(rss and frss and rss["median"] - frss["median"], 12)))
+wb, fb = web.get("bytes"), web.get("floor_bytes")
+def kb(n):
+    return f"{n / 1000:.0f} KB"
+rows.append(("web: first visit, compressed (gzip; brotli)",
+             "" if not wb else f"{kb(wb['median'])}" + ("" if not web.get("brotli") else f"; brotli {kb(web['brotli'])}"),
+             "" if not fb else f"{kb(fb['median'])}" + ("" if not web.get("floor_brotli") else f"; brotli {kb(web['floor_brotli'])}"),
+             ratio(wb and wb["median"], fb and fb["median"]), "≤ 350 KB gzip",
+             verdict(wb and wb["median"] / 1000, 350)))
+wr, ff = web.get("ready"), web.get("floor_first")
+rows.append(("web: navigation to the first frame that takes a tap, headless Chromium", fmt_ms(wr, 0),
+             "" if not ff else f"{ff['median']:.0f} ms (first frame)",
+             "" if not wr or not ff else f"{wr['median'] - ff['median']:+.0f} ms", "≤ 700 ms and ≤ floor + 500 ms",
+             verdict(wr and ff and max(wr["median"] / 700, (wr["median"] - ff["median"]) / 500), 1)))
+rows.append(("tap to visible response (selection ring or move counter)",
+             "not run" if tap is None else ("the same frame" if tap else "**TapResponseTest failed**"), "", "",
+             "the same frame", "not run" if tap is None else ("within" if tap else "**over**")))
+web_note = web.get("source", "")
 
 def table():
-    out = ["| figure | budget | measured (median) | spread | verdict |", "|---|---|---|---|---|"]
-    out += [f"| {a} | {b} | {c} | {d} | {e} |" for a, b, c, d, e in rows]
+    out = ["| figure | today | floor | ratio | goal | verdict |", "|---|---|---|---|---|---|"]
+    out += ["| " + " | ".join(r) + " |" for r in rows]
     return "\n".join(out)
 
 def cpu_model():
@@ -331,14 +413,7 @@ if BRIEF:
     print(machine)
     print()
     print(table())
-    print()
-    print("| level | frame p50 | allocations per frame |")
-    print("|---:|---:|---:|")
-    for n in range(1, 26):
-        p = counter(f"BM_GameFrame/level:{n}", "frame_p50_ms")
-        a = counter(f"BM_GameFrame/level:{n}", "allocs_per_frame")
-        allocs = "" if not a else format(a["median"], ".1f")
-        print(f"| {n} | {fmt_ms(p, 3)} | {allocs} |")
+    print(f"(web rows {web_note or 'not measured'})")
     if not OUT:
         sys.exit(0)
 
@@ -377,9 +452,9 @@ Machine: {machine}. The figures are medians; "spread" is the range of the median
 or runs. The machine was shared with other work while this ran, which moves the times by tens of per cent
 from run to run.
 
-| figure | budget | measured (median) | spread | verdict |
-|---|---|---|---|---|
-""" + "\n".join(f"| {a} | {b} | {c} | {d} | {e} |" for a, b, c, d, e in rows) + f"""
+""" + table() + f"""
+
+The web rows are {web_note or "not measured"}.
 
 ## Desktop and headless
 
