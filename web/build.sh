@@ -20,7 +20,7 @@ build="${PARKLINE_WEB_BUILD:-$root/build-web}"
 # -O2, not -Os: at -Os emscripten turns inlining off, and GLM's small operators then cost the
 # main thread eight times the work per frame for 10% fewer bytes (docs/performance.md).
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
-ninja -C "$build" parkline
+ninja -C "$build" parkline parkline_web_floor  # the floor page: tools/bench.sh --web
 
 dist="$root/web/dist"
 mkdir -p "$dist"
