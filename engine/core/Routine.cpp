@@ -5,6 +5,41 @@
 
 namespace pl {
 
+namespace routine_memory {
+namespace {
+constexpr size_t kGrain = 64, kClasses = 32;  // free lists for 64, 128, ... 2048 bytes
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* g_free[kClasses] = {};
+
+size_t ClassOf(size_t bytes) { return (bytes + kGrain - 1) / kGrain - 1; }
+}  // namespace
+
+void* Take(size_t bytes) {
+    const size_t c = ClassOf(bytes);
+    if (bytes == 0 || c >= kClasses) return ::operator new(bytes);
+    if (FreeBlock* b = g_free[c]) {
+        g_free[c] = b->next;
+        return b;
+    }
+    return ::operator new((c + 1) * kGrain);
+}
+
+void Give(void* p, size_t bytes) noexcept {
+    if (!p) return;
+    const size_t c = ClassOf(bytes);
+    if (bytes == 0 || c >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    FreeBlock* b = static_cast<FreeBlock*>(p);
+    b->next = g_free[c];
+    g_free[c] = b;
+}
+}  // namespace routine_memory
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;

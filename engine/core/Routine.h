@@ -32,11 +32,33 @@ struct RoutineState {
     bool done = false;
 };
 
+// Routine frames and their shared states come from free lists kept per size (a multiple of 64
+// bytes up to 2 KB; larger ones from the heap): the game starts routines every physics step, and
+// a steady frame reuses the memory of the ones that just finished instead of allocating.
+// Main thread only, like the routines themselves.
+namespace routine_memory {
+void* Take(size_t bytes);
+void Give(void* p, size_t bytes) noexcept;
+
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U> Allocator(const Allocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(Take(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { Give(p, n * sizeof(T)); }
+    template <class U> bool operator==(const Allocator<U>&) const noexcept { return true; }
+};
+}  // namespace routine_memory
+
 class Routine {
 public:
     struct promise_type {
-        std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+        std::shared_ptr<RoutineState> state = std::allocate_shared<RoutineState>(routine_memory::Allocator<RoutineState>{});
         co::coroutine_handle<> continuation;  // the awaiting routine, when nested
+
+        static void* operator new(size_t bytes) { return routine_memory::Take(bytes); }
+        static void operator delete(void* p, size_t bytes) noexcept { routine_memory::Give(p, bytes); }
 
         Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }

@@ -15,6 +15,7 @@ void Transform::WorldChanged() {
     world_.fresh = false;
     world_.matrixKept = world_.rotationKept = world_.scaleKept = false;
     ++world_.version;
+    if (watched_) ++watchedPoseEpoch_;
     for (Transform* c : children_) c->WorldChanged();
 }
 

@@ -125,6 +125,11 @@ public:
     // (its own local values or parent link, or those of a transform above it): a value worked
     // out from the world pose at one version is good while the version stands.
     uint64_t worldVersion() const { return world_.version; }
+    // Moves on whenever the world version of a watched transform does (never 0): a value worked
+    // out from the world poses of many watched transforms stays good while it stands still.
+    // The physics watches the transforms that carry colliders.
+    static uint64_t watchedPoseEpoch() { return watchedPoseEpoch_; }
+    void Watch() { watched_ = true; }
 
     // Hierarchy. Children keep their order; index paths walk it.
     Transform* parent() const { return parent_; }
@@ -166,6 +171,8 @@ private:
     }
     void WorldChanged();
     static inline uint64_t hierarchyEpoch_ = 1;
+    static inline uint64_t watchedPoseEpoch_ = 1;
+    bool watched_ = false;
     struct WorldPose {
         Matrix4 matrix{1};
         Quaternion rotation{1, 0, 0, 0};

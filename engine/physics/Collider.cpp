@@ -7,7 +7,17 @@
 
 namespace pl {
 
-Collider::Collider() { Physics::Register(this); }
+ShapeVector& ShapeVector::operator=(const Vector3& v) {
+    // Only a change counts: the game assigns the same sizes again every frame.
+    if (std::memcmp(static_cast<const Vector3*>(this), &v, sizeof v) != 0) ++Collider::shapeEpoch_;
+    Vector3::operator=(v);
+    return *this;
+}
+
+Collider::Collider() {
+    ++shapeEpoch_;
+    Physics::Register(this);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (!gameObject()) return nullptr;

@@ -16,6 +16,17 @@ namespace pl {
 
 class Rigidbody;
 
+// A box collider's centre or size: a vector that moves the colliders' shape epoch on when it is
+// assigned another value, so the ray casts' index of boxes knows to look again. Assign whole vectors
+// (c->size = {1, 2, 1}); a write to one component (c->size.y = 2) bypasses the epoch and is
+// seen from the next physics step on.
+struct ShapeVector : Vector3 {
+    ShapeVector(const Vector3& v) : Vector3(v) {}
+    ShapeVector(const ShapeVector&) = default;
+    ShapeVector& operator=(const Vector3& v);
+    ShapeVector& operator=(const ShapeVector& v) { return *this = static_cast<const Vector3&>(v); }
+};
+
 class Collider : public Component {
 public:
     bool enabled() const { return enabled_; }
@@ -36,11 +47,19 @@ public:
     // Registration order, unique per process.
     uint64_t creationOrder() const { return creationOrder_; }
 
+    // Moves on whenever a collider is made or destroyed, or a box's centre or size is assigned.
+    static uint64_t shapeEpoch() { return shapeEpoch_; }
+
 protected:
     Collider();
+    ~Collider() override { ++shapeEpoch_; }
+    // The physics learns of every move of the object's transform (Transform::watchedPoseEpoch).
+    void Attached() override { transform()->Watch(); }
 
 private:
     friend class Physics;
+    friend struct ShapeVector;
+    static inline uint64_t shapeEpoch_ = 1;
     bool enabled_ = true;
     uint64_t creationOrder_ = 0;
     // The rigid body found last, good while no parent link changed and no rigid body came or
@@ -52,8 +71,8 @@ private:
 // A box given in the object's local units: centre offset and full size.
 class BoxCollider final : public Collider {
 public:
-    Vector3 center{0, 0, 0};
-    Vector3 size{1, 1, 1};
+    ShapeVector center{Vector3(0, 0, 0)};
+    ShapeVector size{Vector3(1, 1, 1)};
 
     BoxCollider() = default;
     BoxCollider(const Vector3& center_, const Vector3& size_, bool trigger = false) : center(center_), size(size_) {

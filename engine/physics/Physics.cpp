@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -42,6 +43,34 @@ using Matrix = std::array<uint32_t, Layers::Count>;  // bit j of row i: layers i
 
 Matrix DefaultMatrix() { return Matrix{}; }  // every pair of layers meets
 
+// The ray casts' broad phase: every registered collider's world box and its world-aligned
+// bounds, and a uniform grid over the ground plane (x, z) listing the colliders whose bounds
+// reach into each grid cell. It stands while no transform's world pose moved, no collider came
+// or went and no box's centre or size was assigned (Transform::watchedPoseEpoch,
+// Collider::shapeEpoch); then the kept boxes are looked at again, and the grid is rebuilt only
+// when a bound changed. A cast walks the grid cells its line crosses and tests their
+// colliders exactly as before, so what it hits is what testing every collider gives.
+struct BoxIndex {
+    struct Entry {
+        Collider* collider;  // never dangles: a destroyed collider moves the shape epoch on
+        OrientedBox box;
+        Vector3 min, max;
+        uint32_t seen;  // the cast that last tested it (a box in several grid cells is tested once)
+    };
+    std::vector<Entry> entries;  // registration (creation) order
+    uint64_t poseAt = 0, shapeAt = 0;
+    bool recheck = true;  // look at every box again at the next cast, whatever the epochs say
+
+    // The grid: nx * nz square cells of `cell` units from (x0, z0); start[k]..start[k+1] index
+    // `items` for grid cell k. Boxes over many cells, or with bounds that are not finite, are
+    // in `everywhere` and tested by every cast.
+    float x0 = 0, z0 = 0, cell = 1;
+    int nx = 0, nz = 0;
+    std::vector<uint32_t> start, items, everywhere;
+    std::vector<uint32_t> fill;  // the rebuild's cursor per grid cell, kept for its capacity
+    uint32_t cast = 0;
+};
+
 // Everything the step keeps between calls. The vectors are cleared, never freed, so a steady
 // scene allocates nothing per step.
 struct State {
@@ -54,6 +83,8 @@ struct State {
     std::vector<Pair> pairs, current;
     std::vector<Event> exits, events;
     std::vector<Ref<Behaviour>> targets;
+    std::vector<uint32_t> sweep, loose;  // the step's live colliders sorted along x; those without finite x
+    BoxIndex index;
 };
 
 State& S() {
@@ -158,23 +189,201 @@ inline bool MissesBoundingSphere(const OrientedBox& box, const Vector3& origin, 
     return glm::dot(side, side) > r2 + slack;  // the line passes the sphere by
 }
 
-// Calls f(collider, t, normal) for every collider the ray enters within maxDistance.
+// ---------------------------------------------------------------------------------------------
+// The broad phase
+
+// Grid cells per side for n boxes: about one box a cell, at most 64 x 64.
+int GridSide(size_t n) { return std::clamp(int(std::ceil(std::sqrt(double(n)))), 1, 64); }
+
+// A box's bounds, widened well past rounding so that a line the exact test finds inside the
+// box always crosses one of the grid cells it is listed in.
+void WidenedBounds(const BoxIndex::Entry& e, float& xa, float& xb, float& za, float& zb) {
+    const float slack = 1e-3f * (glm::length(e.max - e.min) + glm::length(e.box.center)) + 1e-4f;
+    xa = e.min.x - slack;
+    xb = e.max.x + slack;
+    za = e.min.z - slack;
+    zb = e.max.z + slack;
+}
+
+void RebuildGrid(BoxIndex& ix) {
+    ix.everywhere.clear();
+    ix.items.clear();
+    float xa = std::numeric_limits<float>::infinity(), za = xa, xb = -xa, zb = -xa;
+    size_t finite = 0;
+    for (const BoxIndex::Entry& e : ix.entries) {
+        float a, b, c, d;
+        WidenedBounds(e, a, b, c, d);
+        if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d)) continue;
+        xa = std::min(xa, a);
+        xb = std::max(xb, b);
+        za = std::min(za, c);
+        zb = std::max(zb, d);
+        ++finite;
+    }
+    if (finite == 0) {
+        ix.nx = ix.nz = 0;
+        ix.start.assign(1, 0);
+        for (uint32_t i = 0; i < ix.entries.size(); ++i) ix.everywhere.push_back(i);
+        return;
+    }
+    const int side = GridSide(finite);
+    ix.cell = std::max({(xb - xa) / float(side), (zb - za) / float(side), 1e-3f});
+    ix.x0 = xa;
+    ix.z0 = za;
+    ix.nx = std::clamp(int(std::ceil((xb - xa) / ix.cell)), 1, side);
+    ix.nz = std::clamp(int(std::ceil((zb - za) / ix.cell)), 1, side);
+    const size_t cells = size_t(ix.nx) * size_t(ix.nz);
+    // Two passes over the boxes: count per grid cell, then place.
+    ix.start.assign(cells + 1, 0);
+    auto span = [&](const BoxIndex::Entry& e, int& i0, int& i1, int& k0, int& k1) {
+        float a, b, c, d;
+        WidenedBounds(e, a, b, c, d);
+        if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d)) return false;
+        i0 = std::clamp(int(std::floor((a - ix.x0) / ix.cell)), 0, ix.nx - 1);
+        i1 = std::clamp(int(std::floor((b - ix.x0) / ix.cell)), 0, ix.nx - 1);
+        k0 = std::clamp(int(std::floor((c - ix.z0) / ix.cell)), 0, ix.nz - 1);
+        k1 = std::clamp(int(std::floor((d - ix.z0) / ix.cell)), 0, ix.nz - 1);
+        // A box over more than a sixteenth of the board (a ground plane) is tested by every cast.
+        return size_t(i1 - i0 + 1) * size_t(k1 - k0 + 1) * 16 <= cells || cells < 16;
+    };
+    for (uint32_t i = 0; i < ix.entries.size(); ++i) {
+        int i0, i1, k0, k1;
+        if (!span(ix.entries[i], i0, i1, k0, k1)) {
+            ix.everywhere.push_back(i);
+            continue;
+        }
+        for (int k = k0; k <= k1; ++k)
+            for (int j = i0; j <= i1; ++j) ++ix.start[size_t(k) * size_t(ix.nx) + size_t(j) + 1];
+    }
+    for (size_t k = 0; k < cells; ++k) ix.start[k + 1] += ix.start[k];
+    ix.items.resize(ix.start[cells]);
+    ix.fill.assign(ix.start.begin(), ix.start.end() - 1);
+    for (uint32_t i = 0; i < ix.entries.size(); ++i) {
+        int i0, i1, k0, k1;
+        if (!span(ix.entries[i], i0, i1, k0, k1)) continue;
+        for (int k = k0; k <= k1; ++k)
+            for (int j = i0; j <= i1; ++j) ix.items[ix.fill[size_t(k) * size_t(ix.nx) + size_t(j)]++] = i;
+    }
+}
+
+// The index as the colliders stand now.
+BoxIndex& CurrentIndex() {
+    State& s = S();
+    BoxIndex& ix = s.index;
+    if (!ix.recheck && ix.poseAt == Transform::watchedPoseEpoch() && ix.shapeAt == Collider::shapeEpoch()) return ix;
+    bool rebuild = false;
+    if (ix.shapeAt != Collider::shapeEpoch() || ix.entries.size() != s.colliders.size()) {
+        // Colliders came or went: the entries follow the registration list afresh.
+        std::erase_if(s.colliders, [](const Ref<Collider>& r) { return !r; });
+        ix.entries.clear();
+        for (const Ref<Collider>& r : s.colliders) ix.entries.push_back({r.Get(), {}, {}, {}, 0});
+        rebuild = true;
+    }
+    for (BoxIndex::Entry& e : ix.entries) {
+        const OrientedBox b = e.collider->worldBox();
+        Vector3 lo, hi;
+        b.Bounds(lo, hi);
+        if (rebuild || std::memcmp(&lo, &e.min, sizeof lo) != 0 || std::memcmp(&hi, &e.max, sizeof hi) != 0) rebuild = true;
+        e.box = b;
+        e.min = lo;
+        e.max = hi;
+    }
+    if (rebuild) RebuildGrid(ix);
+    ix.poseAt = Transform::watchedPoseEpoch();
+    ix.shapeAt = Collider::shapeEpoch();
+    ix.recheck = false;
+    return ix;
+}
+
+// Calls visit(entry index) for every box listed in a grid cell that the ray's line crosses
+// within [0, maxDistance], and for the boxes tested by every cast; each box at most once. The
+// grid cells go in order along the ray, and the walk ends at the first one that the ray enters
+// farther than *nearest: a box the ray enters nearer lies in a cell visited before.
+template <class V>
+void ForCandidates(BoxIndex& ix, const Vector3& o, const Vector3& d, float maxDistance, const float& nearest, V&& visit) {
+    const uint32_t cast = ++ix.cast;
+    if (cast == 0) {  // the counter wrapped: no box may look tested already
+        for (BoxIndex::Entry& e : ix.entries) e.seen = 0;
+        ix.cast = 1;
+    }
+    auto take = [&](uint32_t i) {
+        BoxIndex::Entry& e = ix.entries[i];
+        if (e.seen == ix.cast) return;
+        e.seen = ix.cast;
+        visit(i);
+    };
+    for (uint32_t i : ix.everywhere) take(i);
+    if (ix.nx == 0) return;
+    auto cellItems = [&](int j, int k) {
+        if (j < 0 || k < 0 || j >= ix.nx || k >= ix.nz) return;
+        const size_t g = size_t(k) * size_t(ix.nx) + size_t(j);
+        for (uint32_t n = ix.start[g]; n < ix.start[g + 1]; ++n) take(ix.items[n]);
+    };
+    // The stretch of the line inside the grid's rectangle: [lo, hi] along the ray.
+    const float x1 = ix.x0 + ix.cell * float(ix.nx), z1 = ix.z0 + ix.cell * float(ix.nz);
+    float lo = 0, hi = maxDistance;
+    auto clip = [&](float p, float v, float a, float b) {
+        if (std::fabs(v) < 1e-12f) return p >= a && p <= b;
+        float ta = (a - p) / v, tb = (b - p) / v;
+        if (ta > tb) std::swap(ta, tb);
+        lo = std::max(lo, ta);
+        hi = std::min(hi, tb);
+        return true;
+    };
+    if (!clip(o.x, d.x, ix.x0, x1) || !clip(o.z, d.z, ix.z0, z1) || !(lo <= hi)) return;
+    if (!std::isfinite(hi)) hi = lo;  // a vertical line stays in one grid cell
+    const Vector3 p = o + d * lo;
+    const Vector3 q = o + d * hi;
+    auto cellOf = [&](float v, float v0, int n) { return std::clamp(int(std::floor((v - v0) / ix.cell)), 0, n - 1); };
+    int j = cellOf(p.x, ix.x0, ix.nx), k = cellOf(p.z, ix.z0, ix.nz);
+    const int jEnd = cellOf(q.x, ix.x0, ix.nx), kEnd = cellOf(q.z, ix.z0, ix.nz);
+    // Along the line, cell by cell (Amanatides and Woo): the distance to the next x and z
+    // boundary; at a corner both neighbours are visited too, so rounding cannot skip a cell.
+    const int sj = d.x > 0 ? 1 : -1, sk = d.z > 0 ? 1 : -1;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float dj = std::fabs(d.x) < 1e-12f ? inf : ix.cell / std::fabs(d.x);
+    const float dk = std::fabs(d.z) < 1e-12f ? inf : ix.cell / std::fabs(d.z);
+    float tj = dj == inf ? inf : lo + (ix.x0 + ix.cell * float(j + (sj > 0)) - p.x) / d.x;
+    float tk = dk == inf ? inf : lo + (ix.z0 + ix.cell * float(k + (sk > 0)) - p.z) / d.z;
+    for (int steps = ix.nx + ix.nz + 2; steps > 0; --steps) {
+        cellItems(j, k);
+        if (j == jEnd && k == kEnd) break;
+        if (std::fabs(tj - tk) <= 1e-5f * (std::fabs(tj) + 1.0f)) {
+            cellItems(j + sj, k);
+            cellItems(j, k + sk);
+        }
+        const float entered = std::min(tj, tk);  // where the ray enters the next cell
+        if (tj < tk) {
+            j += sj;
+            tj += dj;
+        } else {
+            k += sk;
+            tk += dk;
+        }
+        if (j < 0 || k < 0 || j >= ix.nx || k >= ix.nz) break;
+        if (entered > nearest * (1.0f + 1e-4f) + 1e-4f) break;  // with room for rounding
+    }
+}
+
+// Calls f(collider, t, normal) for every collider the ray enters within maxDistance, in no
+// particular order (the callers settle ties by creation order), except those entered farther
+// than `nearest` (a caller's best hit so far) may be left out.
 template <class F>
 void CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool hitTriggers,
-             Vector3& dir, F&& f) {
+             Vector3& dir, const float& nearest, F&& f) {
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance >= 0)) return;
     dir = direction / len;
-    for (const Ref<Collider>& r : S().colliders) {
-        Collider* c = r.Get();
-        if (!c) continue;
-        // The shape first: it is kept in the collider, and most colliders are far off the ray.
-        const OrientedBox box = c->worldBox();
-        if (MissesBoundingSphere(box, origin, dir) || !Queryable(c, layerMask, hitTriggers)) continue;
+    BoxIndex& ix = CurrentIndex();
+    ForCandidates(ix, origin, dir, maxDistance, nearest, [&](uint32_t i) {
+        const BoxIndex::Entry& e = ix.entries[i];
+        Collider* c = e.collider;
+        // The shape first: most candidates are still off the ray.
+        if (MissesBoundingSphere(e.box, origin, dir) || !Queryable(c, layerMask, hitTriggers)) return;
         float t;
         Vector3 n;
-        if (RayEnters(box, origin, dir, t, n) && t <= maxDistance) f(c, t, n);
-    }
+        if (RayEnters(e.box, origin, dir, t, n) && t <= maxDistance) f(c, t, n);
+    });
 }
 
 void FillHit(RaycastHit& hit, Collider* c, const Vector3& origin, const Vector3& dir, float t, const Vector3& n) {
@@ -284,6 +493,7 @@ void Physics::Step() {
     }
 
     // 2. pairs overlapping now, found in creation order and so already sorted
+    s.index.recheck = true;  // a box's centre or size may have been written one component at a time
     std::erase_if(s.colliders, [](const Ref<Collider>& r) { return !r; });
     s.live.clear();
     for (const Ref<Collider>& r : s.colliders) {
@@ -294,19 +504,38 @@ void Physics::Step() {
         l.box.Bounds(l.min, l.max);
         s.live.push_back(l);
     }
+    // Sweep and prune along x: a box meets only the boxes whose x span begins before its own
+    // ends. Each pair is tested with the one created first on the left, as testing every two in
+    // creation order would, and the pairs are sorted into that order afterwards.
     s.current.clear();
-    for (size_t i = 0; i < s.live.size(); ++i) {
+    auto test = [&s](size_t i, size_t j) {
+        if (i > j) std::swap(i, j);
         const Live& a = s.live[i];
-        for (size_t j = i + 1; j < s.live.size(); ++j) {
-            const Live& b = s.live[j];
-            if (!a.trigger && !b.trigger) continue;
-            if (a.body && a.body == b.body) continue;
-            if (Ignored(s.ignore, a.layer, b.layer)) continue;
-            if (glm::any(glm::lessThan(a.max, b.min)) || glm::any(glm::lessThan(b.max, a.min))) continue;
-            if (!Overlaps(a.box, b.box)) continue;
-            s.current.push_back({a.order, b.order, a.ref, b.ref});
-        }
+        const Live& b = s.live[j];
+        if (!a.trigger && !b.trigger) return;
+        if (a.body && a.body == b.body) return;
+        if (Ignored(s.ignore, a.layer, b.layer)) return;
+        if (glm::any(glm::lessThan(a.max, b.min)) || glm::any(glm::lessThan(b.max, a.min))) return;
+        if (!Overlaps(a.box, b.box)) return;
+        s.current.push_back({a.order, b.order, a.ref, b.ref});
+    };
+    s.sweep.clear();
+    s.loose.clear();
+    for (uint32_t i = 0; i < s.live.size(); ++i)
+        (std::isfinite(s.live[i].min.x) && std::isfinite(s.live[i].max.x) ? s.sweep : s.loose).push_back(i);
+    std::sort(s.sweep.begin(), s.sweep.end(), [&s](uint32_t i, uint32_t j) {
+        return s.live[i].min.x != s.live[j].min.x ? s.live[i].min.x < s.live[j].min.x : i < j;
+    });
+    for (size_t m = 0; m < s.sweep.size(); ++m) {
+        const float end = s.live[s.sweep[m]].max.x;
+        for (size_t q = m + 1; q < s.sweep.size() && !(end < s.live[s.sweep[q]].min.x); ++q) test(s.sweep[m], s.sweep[q]);
     }
+    // A box without finite x bounds (never in a game) is tested against every other one.
+    for (size_t m = 0; m < s.loose.size(); ++m) {
+        for (uint32_t j : s.sweep) test(s.loose[m], j);
+        for (size_t q = m + 1; q < s.loose.size(); ++q) test(s.loose[m], s.loose[q]);
+    }
+    std::sort(s.current.begin(), s.current.end(), Before);
 
     // 3. compare with the last step's pairs; both lists are sorted, so one merge pass does it
     s.exits.clear();
@@ -335,10 +564,11 @@ void Physics::Step() {
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, bool hitTriggers) {
     Collider* best = nullptr;
-    float bestT = 0;
+    float bestT = Infinity;
     Vector3 bestN(0), dir(0);
-    CastRay(origin, direction, maxDistance, layerMask, hitTriggers, dir, [&](Collider* c, float t, const Vector3& n) {
-        if (best && t >= bestT) return;  // ties keep the collider created first
+    CastRay(origin, direction, maxDistance, layerMask, hitTriggers, dir, bestT, [&](Collider* c, float t, const Vector3& n) {
+        // Ties keep the collider created first.
+        if (best && (t > bestT || (t == bestT && c->creationOrder() > best->creationOrder()))) return;
         best = c;
         bestT = t;
         bestN = n;
@@ -366,13 +596,15 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
                                             int layerMask, bool hitTriggers) {
     std::vector<RaycastHit> hits;
     Vector3 dir(0);
-    CastRay(origin, direction, maxDistance, layerMask, hitTriggers, dir, [&](Collider* c, float t, const Vector3& n) {
+    CastRay(origin, direction, maxDistance, layerMask, hitTriggers, dir, Infinity, [&](Collider* c, float t, const Vector3& n) {
         RaycastHit h;
         FillHit(h, c, origin, dir, t, n);
         hits.push_back(h);
     });
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance
+                                        : a.collider->creationOrder() < b.collider->creationOrder();
+    });
     return hits;
 }
 

@@ -4,9 +4,11 @@
 // and reads again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Camera.h"
@@ -183,6 +185,91 @@ TEST_F(KeptValues, RayCastsFindWhatTheExactTestAloneFinds) {
         }
     }
     EXPECT_GT(hits, 300) << "the rays should hit often enough to mean something";
+}
+
+// The casts look only at the boxes listed in the grid cells their line crosses: on a board of
+// cells with cars, a ground plane, twin boxes (ties) and random boxes, changed between casts in
+// every way a game changes them, every cast must return what testing every box in creation order
+// returns (Raycast's nearest hit and RaycastAll's list).
+TEST_F(KeptValues, RayCastsThroughTheGridFindWhatTestingEveryBoxFinds) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(0, 1);
+    std::vector<SceneObject*> objects;
+    auto add = [&](const Vector3& at, const Vector3& size, bool trigger) {
+        SceneObject* o = SceneObject::Create(Name("B", int(objects.size())));
+        o->transform()->SetPosition(at);
+        o->transform()->SetEulerAngles({0, u(rng) < 0.2f ? 90.0f * float(int(u(rng) * 4)) : 0.0f, 0});
+        o->AddComponent<BoxCollider>(Vector3(0), size, trigger);
+        objects.push_back(o);
+        return o;
+    };
+    for (int x = 0; x < 12; ++x)
+        for (int z = 0; z < 12; ++z) add({x * 2.0f, 0, z * 2.0f}, {2, 0.2f, 2}, true);  // cells
+    for (int i = 0; i < 17; ++i) add({u(rng) * 24, 0.6f, u(rng) * 24}, {1.4f, 1, 3}, false);  // cars
+    add({12, -0.5f, 12}, {400, 0.5f, 400}, false);                                              // ground
+    add({5, 3, 5}, {1, 1, 1}, false);
+    add({5, 3, 5}, {1, 1, 1}, false);  // its twin, created second: ties go to the first
+    for (int i = 0; i < 20; ++i) add({u(rng) * 40 - 8, u(rng) * 6, u(rng) * 40 - 8}, {u(rng) * 5, u(rng) * 2, u(rng) * 5}, u(rng) < 0.5f);
+
+    auto exact = [&](const Vector3& origin, const Vector3& dir, float maxDistance, int mask) {
+        std::vector<std::pair<float, Collider*>> hits;
+        const Vector3 unit = dir / glm::length(dir);
+        for (SceneObject* o : objects) {
+            BoxCollider* c = o ? o->GetComponent<BoxCollider>() : nullptr;
+            if (!c || !c->isActiveAndEnabled() || !LayerMask::Contains(mask, o->layer)) continue;
+            float t;
+            Vector3 n;
+            if (RayEnters(c->worldBox(), origin, unit, t, n) && t <= maxDistance) hits.emplace_back(t, c);
+        }
+        std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return hits;
+    };
+    auto check = [&](const Vector3& origin, const Vector3& dir, float maxDistance, const std::string& what) {
+        const int mask = Physics::DefaultRaycastLayers;
+        const auto want = exact(origin, dir, maxDistance, mask);
+        RaycastHit hit;
+        const bool got = Physics::Raycast(origin, dir, hit, maxDistance, mask);
+        ASSERT_EQ(got, !want.empty()) << what;
+        if (got) {
+            EXPECT_EQ(hit.collider, want[0].second) << what;
+            EXPECT_FLOAT_EQ(hit.distance, want[0].first) << what;
+        }
+        const std::vector<RaycastHit> all = Physics::RaycastAll(origin, dir, maxDistance, mask);
+        ASSERT_EQ(all.size(), want.size()) << what;
+        for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].collider, want[i].second) << what << ", hit " << i;
+    };
+    auto casts = [&](const std::string& when) {
+        for (int x = 0; x < 12; ++x)
+            for (int z = 0; z < 12; ++z) check({x * 2.0f + 0.3f, 0.5f, z * 2.0f - 0.2f}, {0, -1, 0}, Physics::Infinity, when + ": down from a cell");
+        for (int k = 0; k < 300; ++k) {
+            const Vector3 eye(u(rng) * 60 - 18, 5 + u(rng) * 30, u(rng) * 60 - 18);
+            const Vector3 at(u(rng) * 24, u(rng) * 2, u(rng) * 24);
+            check(eye, at - eye, k % 3 ? Physics::Infinity : 10.0f + u(rng) * 30, when + ": a tap's ray " + std::to_string(k));
+            check({u(rng) * 30 - 3, 0.6f, u(rng) * 30 - 3}, {k % 2 ? 1.0f : 0.0f, 0, k % 2 ? 0.0f : -1.0f}, Physics::Infinity,
+                  when + ": along an axis " + std::to_string(k));
+        }
+        check({5, 10, 5}, {0, -1, 0}, Physics::Infinity, when + ": onto the twins");
+        check({100, 1, 100}, {-1, 0, -1}, Physics::Infinity, when + ": from outside the board");
+    };
+    casts("as built");
+    objects[150]->transform()->SetPosition({7.3f, 0.6f, 30});  // a car drives off the board
+    objects[151]->transform()->SetEulerAngles({0, 45, 0});
+    casts("a car moved and one turned");
+    objects[152]->GetComponent<BoxCollider>()->size = {1.4f, 1, 9};
+    objects[153]->GetComponent<BoxCollider>()->center = {0, 0, 4};
+    casts("sizes and centres assigned");
+    objects[154]->GetComponent<BoxCollider>()->SetEnabled(false);
+    objects[155]->SetActive(false);
+    objects[156]->layer = Layers::IgnoreRaycast;
+    casts("a box disabled, one inactive, one on the ignored layer");
+    SceneObject::Destroy(objects[157]);
+    objects[157] = nullptr;
+    World::Get().RunFrame(1.0f / 60.0f);
+    add({3, 0.6f, 3}, {1.4f, 1, 3}, false);
+    casts("a car destroyed and another made");
+    objects[158]->GetComponent<BoxCollider>()->size.z = 20;  // one component: seen from the next step
+    Physics::Step();
+    casts("a size written one component at a time, then a step");
 }
 
 TEST_F(KeptValues, TheMainCameraIsTheFirstEnabledTaggedOneOfAnActiveObject) {
