@@ -272,6 +272,61 @@ TEST_F(KeptValues, RayCastsThroughTheGridFindWhatTestingEveryBoxFinds) {
     casts("a size written one component at a time, then a step");
 }
 
+// The step finds its trigger pairs by sweeping along x: over random boxes (triggers and solids,
+// some under one rigid body, some on layers that ignore each other, some far apart), the
+// enters each step delivers must be, in order, the pairs that testing every two in creation
+// order finds.
+class EnterLog : public Behaviour {
+public:
+    std::vector<std::pair<const Collider*, const Collider*>>* log = nullptr;
+    void OnTriggerEnter(Collider* other) override { log->emplace_back(gameObject()->GetComponent<BoxCollider>(), other); }
+};
+
+TEST_F(KeptValues, TriggerPairsFromTheSweepAreThoseOfTestingEveryTwo) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(0, 1);
+    std::vector<std::pair<const Collider*, const Collider*>> log;
+    std::vector<BoxCollider*> boxes;
+    SceneObject* body = SceneObject::Create("Body");
+    body->AddComponent<Rigidbody>()->isKinematic = true;
+    Physics::IgnoreLayerCollision(8, 9);
+    for (int i = 0; i < 120; ++i) {
+        SceneObject* o = SceneObject::Create(Name("T", i), i % 10 == 0 ? body->transform() : nullptr);
+        o->layer = i % 7 == 0 ? 8 : i % 7 == 1 ? 9 : 0;
+        o->AddComponent<EnterLog>()->log = &log;
+        boxes.push_back(o->AddComponent<BoxCollider>(Vector3(0), Vector3(u(rng) * 3, u(rng) * 3, u(rng) * 3), u(rng) < 0.6f));
+    }
+    for (int step = 0; step < 5; ++step) {
+        for (BoxCollider* c : boxes) {
+            c->transform()->SetPosition({u(rng) * 20 * float(step + 1), u(rng) * 2, u(rng) * 20});
+            c->transform()->SetEulerAngles({0, u(rng) * 360, 0});
+        }
+        std::vector<std::pair<const Collider*, const Collider*>> want;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                BoxCollider *a = boxes[i], *b = boxes[j];
+                if (!a->isTrigger && !b->isTrigger) continue;
+                if (a->attachedRigidbody() && a->attachedRigidbody() == b->attachedRigidbody()) continue;
+                if (Physics::GetIgnoreLayerCollision(a->gameObject()->layer, b->gameObject()->layer)) continue;
+                if (!Overlaps(a->worldBox(), b->worldBox())) continue;
+                want.emplace_back(a, b);
+                want.emplace_back(b, a);
+            }
+        log.clear();
+        Physics::Step();  // the boxes moved far, so at most a few pairs stay from the last step
+        std::vector<std::pair<const Collider*, const Collider*>> entered = log;
+        const size_t pairs = Physics::triggerPairCount();
+        EXPECT_EQ(pairs * 2, want.size()) << "step " << step;
+        // Every enter is one of the pairs found by testing every two, in their order.
+        size_t w = 0;
+        for (const auto& e : entered) {
+            while (w < want.size() && want[w] != e) ++w;
+            ASSERT_LT(w, want.size()) << "step " << step << ": an enter out of order or not overlapping";
+        }
+        EXPECT_GT(want.size(), 20u) << "enough pairs to mean something";
+    }
+}
+
 TEST_F(KeptValues, TheMainCameraIsTheFirstEnabledTaggedOneOfAnActiveObject) {
     EXPECT_EQ(Camera::main(), nullptr);
     SceneObject* a = SceneObject::Create("A");
