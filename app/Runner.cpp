@@ -246,12 +246,20 @@ Json ValueJson(const DataValue& v) {
 
 }  // namespace
 
+int SelectedCarIndex() {
+    const LevelSpawner* ls = World::Get().FindObjectOfType<LevelSpawner>();
+    const GameController* gc = World::Get().FindObjectOfType<GameController>();
+    const Car* picked = gc ? gc->hoveringCar.Get() : nullptr;
+    for (size_t i = 0; picked && ls && i < ls->cars.size(); ++i)
+        if (ls->cars[i].Get() == picked) return int(i);
+    return -1;
+}
+
 std::string StateJson(const std::deque<std::string>& logLines) {
     World& w = World::Get();
     // Found, never created: a dump must not change the scene it looks at.
     const LevelSpawner* ls = w.FindObjectOfType<LevelSpawner>();
     const CanvasController* cc = w.FindObjectOfType<CanvasController>();
-    const GameController* gc = w.FindObjectOfType<GameController>();
 
     Json j;
     j["level"] = GameController::Level;
@@ -260,13 +268,13 @@ std::string StateJson(const std::deque<std::string>& logLines) {
     j["coin"] = GameController::Coin;
     j["score"] = Num(GameController::Score);
 
-    Json selected = nullptr;
+    const int picked = SelectedCarIndex();
+    const Json selected = picked >= 0 ? Json(picked) : Json(nullptr);
     Json cars = Json::array();
     if (ls) {
         for (size_t i = 0; i < ls->cars.size(); ++i) {
             const Car* car = ls->cars[i].Get();
             if (!car) continue;
-            if (gc && gc->hoveringCar.Get() == car) selected = i;
             cars.push_back({{"index", i},
                             {"lotId", car->lotId},
                             {"cell", CellJson(car->currentCell.Get())},

@@ -88,6 +88,8 @@ ScriptParse ParseScript(std::string_view text);
 // The game state as one JSON object (no newline): level, state, turnCount, coin, score,
 // selected, cars, spaces, prefs, log (the lines given, oldest first).
 std::string StateJson(const std::deque<std::string>& logLines);
+// The index in LevelSpawner.cars of the selected car, or -1 (the dump's `selected`).
+int SelectedCarIndex();
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] board points

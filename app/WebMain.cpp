@@ -8,8 +8,9 @@
 //                  `panels`: for each panel of the screen layer (menu, hud, levelCompleted,
 //                  gameOverComplete, gameOverUnCompleted, newBest, pause) whether it is
 //                  showing, or null when the scene has no such panel
-//   history        one {frame, level, state, panels} entry for every frame where one of those
-//                  changed, so a test sees a panel that showed for a moment between two polls
+//   history        one {frame, level, state, selected, panels} entry for every frame where one
+//                  of those changed, so a test sees a panel that showed (or a car that was
+//                  selected) for a moment between two polls
 //   carPoint(i)    where to tap car i of the level (its tap target), in client CSS pixels
 //   cellPoint(x, z)  the same for the board cell in column x, row z
 //   uiPoint(name)  the centre of the active UI element of that name or path ("Play")
@@ -135,14 +136,17 @@ public:
         const int32_t level = GameController::Level;
         const GameState state = GameController::State();
         const unsigned panels = PanelBits();
-        if (!seen_ || level != level_ || state != state_ || panels != panels_) {
+        const int selected = SelectedCarIndex();
+        if (!seen_ || level != level_ || state != state_ || panels != panels_ || selected != selected_) {
             seen_ = true;
             level_ = level;
             state_ = state;
             panels_ = panels;
+            selected_ = selected;
             const std::string entry = "{\"frame\":" + std::to_string(Time::frameCount()) + ",\"level\":" +
                                       std::to_string(level) + ",\"state\":\"" + ToString(state) +
-                                      "\",\"panels\":" + PanelsJson(panels) + "}";
+                                      "\",\"selected\":" + (selected >= 0 ? std::to_string(selected) : "null") +
+                                      ",\"panels\":" + PanelsJson(panels) + "}";
             pl_web_history(entry.c_str());
         }
         return true;
@@ -153,6 +157,7 @@ private:
     int32_t level_ = 0;
     GameState state_ = GameState::Starting;
     unsigned panels_ = 0;
+    int selected_ = -1;
 };
 
 }  // namespace

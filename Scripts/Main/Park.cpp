@@ -59,6 +59,9 @@ void Park::Update() {
         highlight->SetActive(!off);
     }
     if (gTarget) {
+        // A filled space shows no number: it reads as taken also where its car does not cover
+        // it (the numbered half of a double-length space).
+        if (TextMesh* t = idTxt.Get()) t->gameObject()->SetActive(false);
         if (SpriteRenderer* s = colorSprite.Get())
             s->transform()->SetLocalScale(Towards(s->transform()->localScale(), targetScale, 0.35f));
         StartRoutine(StartPs());

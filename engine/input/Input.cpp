@@ -24,7 +24,6 @@ void Input::SampleFrame() {
         const Transition t = queue_.front();
         queue_.pop_front();
         b = t.down ? Button{true, true, false} : Button{false, false, true};
-        if (t.down) ++presses_;
         // With more changes still waiting, this frame sits where its own change happened.
         if (!queue_.empty()) pos_ = t.position;
     }
@@ -41,7 +40,6 @@ void Input::Reset() {
     button0_ = {false, false, false};
     rawDown_ = false;
     queue_.clear();
-    presses_ = 0;
     rawPos_ = pos_ = {0, 0};
     rawKeys_.clear();
     keys_.clear();

@@ -39,9 +39,6 @@ public:
     // Called by the world at the start of each frame.
     static void SampleFrame();
     static void Reset();
-    // Frames since the last Reset on which the primary pointer went down (the web page's test
-    // hook shows it, to count the taps the game took).
-    static long presses() { return presses_; }
 
 private:
     struct Button {
@@ -60,7 +57,6 @@ private:
     static inline Button button0_{false, false, false};
     static inline bool rawDown_ = false;  // after every reported transition, queued or not
     static inline std::deque<Transition> queue_;
-    static inline long presses_ = 0;
     static inline Vector2 rawPos_{0, 0}, pos_{0, 0};
     static inline std::vector<Key> rawKeys_, keys_;
     static inline std::string rawText_, text_;

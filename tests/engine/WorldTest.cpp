@@ -296,7 +296,6 @@ TEST(InputTest, EveryPressAndReleaseCountsInOrderOneChangeAFrame) {
             got += d ? (h && !u ? 'D' : '?') : u ? (h ? '?' : 'U') : h ? 'H' : '.';
         }
         EXPECT_EQ(got, c.expect) << c.name;
-        EXPECT_EQ(Input::presses(), long(std::count(got.begin(), got.end(), 'D'))) << c.name;
     }
     Input::Reset();
 }

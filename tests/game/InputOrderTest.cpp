@@ -140,6 +140,8 @@ TEST_F(InputOrderTest, EitherHalfOfADoubleLengthSpaceOrdersTheCarIn) {
         UntilIdle();
         EXPECT_TRUE(car->isPlaced);
         EXPECT_TRUE(CellAt(0, 3)->isDone) << "the space reads as taken";
+        EXPECT_FALSE(CellAt(0, 3)->park->GetComponent<Park>()->idTxt->gameObject()->activeSelf())
+            << "its number goes: the numbered half shows no free space";
 
         TapCar(1);
         TapCell(0, 3);

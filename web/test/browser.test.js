@@ -6,7 +6,7 @@
 // Run: web/test/run.sh (installs playwright-core from the lock file), after web/build.sh.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { LEVEL1, PHONE, launch, phonePage, playMove, ready, serveDist, startPlaying, state, until } from "./browser.js";
+import { LEVEL1, PHONE, launch, phonePage, playMove, ready, serveDist, startPlaying, state, tapAt, until } from "./browser.js";
 
 let server, browser;
 
@@ -106,6 +106,56 @@ test("level 1 is played by touch, and the progress outlives a reload", { timeout
   s = await state(page);
   assert.equal(s.level, 2, "the reload continues at level 2");
   assert.equal(s.coin, coins, "the coins are kept");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// Clicks at 60 Hz, each press and release 8 ms apart, straight from the page's pointer events:
+// every one must be played, in order. They alternate between two cars, so each kept click
+// selects the other car: one change of `selected` in the history.
+async function clicksAt60Hz(page, points, count) {
+  return page.evaluate(async ([points, count]) => {
+    const canvas = document.getElementById("canvas");
+    const p = window.parkline;
+    const from = p.history.length;
+    const send = (type, pt) =>
+      canvas.dispatchEvent(new PointerEvent(type, { bubbles: true, cancelable: true, isPrimary: true, pointerId: 1,
+                                                   pointerType: "touch", button: 0, clientX: pt.x, clientY: pt.y }));
+    const start = performance.now();
+    const at = (ms) => new Promise((ok) => setTimeout(ok, Math.max(0, start + ms - performance.now())));
+    for (let i = 0; i < count; ++i) {
+      const pt = points[i % points.length];
+      await at(i * 1000 / 60);
+      send("pointerdown", pt);
+      await at(i * 1000 / 60 + 8);
+      send("pointerup", pt);
+    }
+    // Every click waits its turn: a frame for its press and one for its release.
+    const frames = p.frames;
+    while (p.frames < frames + 2 * count + 30) await new Promise((ok) => setTimeout(ok, 20));
+    let changes = 0;
+    let last = from > 0 ? p.history[from - 1].selected : null;
+    for (const h of p.history.slice(from)) {
+      if (h.selected !== last) ++changes;
+      last = h.selected;
+    }
+    return changes;
+  }, [points, count]);
+}
+
+test("taps at 60 Hz are all kept, in order", { timeout: 120000 }, async () => {
+  const { context, page } = await phonePage(browser);
+  await page.goto(server.url);
+  await ready(page);
+  await startPlaying(page);
+  const cars = await page.evaluate(() => [window.parkline.carPoint(0), window.parkline.carPoint(1)]);
+  await tapAt(page, cars[1], "car 1");
+  await until(page, "car 1 to be selected", (s) => s.selected === 1, { timeout: 10000 });
+
+  const kept = await clicksAt60Hz(page, cars, 30);
+  console.log(`note: ${kept} of 30 clicks at 60 Hz kept`);
+  assert.equal(kept, 30);
+  assert.equal((await state(page)).selected, 1, "the last click, on car 1, is the last played");
   assert.deepEqual(page.errors, []);
   await context.close();
 });
