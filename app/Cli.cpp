@@ -64,6 +64,11 @@ ParseResult Parse(const std::vector<std::string>& args) {
         out = args[++i];
         return true;
     };
+    // An empty file name would quietly mean "the default" or "none": the player's own store,
+    // or no script and no picture while the run reports success.
+    auto path = [&](size_t& i, const std::string& flag, std::string& out) {
+        if (value(i, flag, out) && out.empty()) r.error = flag + " needs a file name, not an empty text";
+    };
     bool seedGiven = false, levelsGiven = false;
     for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
         const std::string& a = args[i];
@@ -77,9 +82,9 @@ ParseResult Parse(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             if (value(i, a, v) && (!ToLong(v, o.frames) || o.frames < 0)) r.error = "--frames needs a whole number >= 0, not '" + v + "'";
         } else if (a == "--prefs") {
-            value(i, a, o.prefsPath);
+            path(i, a, o.prefsPath);
         } else if (a == "--screenshot") {
-            value(i, a, o.screenshotPath);
+            path(i, a, o.screenshotPath);
         } else if (a == "--scene") {
             value(i, a, o.scene);
         } else if (a == "--set") {
@@ -91,7 +96,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
                     o.sets.push_back(v);
             }
         } else if (a == "--script") {
-            value(i, a, o.scriptPath);
+            path(i, a, o.scriptPath);
         } else if (a == "--dump-state") {
             o.dumpState = true;
         } else if (a == "--dev") {
@@ -101,7 +106,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--report-md") {
-            value(i, a, o.reportMdPath);
+            path(i, a, o.reportMdPath);
         } else if (a == "--keep-going") {
             o.keepGoing = true;
         } else if (a == "--monkey") {

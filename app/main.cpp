@@ -1,7 +1,5 @@
 // parkline: the game on the desktop, headless for tests and tools.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/OutsideInput.h"
 #include "engine/platform/DevSwitch.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PublishingSdk.h"
@@ -42,14 +41,12 @@ int main(int argc, char** argv) {
     // The script is read and checked before anything touches the store.
     app::RunnerOptions runner;
     if (!o.scriptPath.empty()) {
-        std::ifstream in(o.scriptPath, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "parkline: cannot read the script '%s'\n", o.scriptPath.c_str());
+        std::string text, why;
+        if (!ReadInputFile(o.scriptPath, text, why)) {
+            std::fprintf(stderr, "parkline: cannot read the script '%s': %s\n", o.scriptPath.c_str(), why.c_str());
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        app::ScriptParse script = app::ParseScript(text.str());
+        app::ScriptParse script = app::ParseScript(text);
         if (!script.error.empty()) {
             std::fprintf(stderr, "parkline: %s: %s\n", o.scriptPath.c_str(), script.error.c_str());
             return 2;

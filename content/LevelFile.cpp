@@ -19,6 +19,7 @@
 #include "Scripts/Main/Park.h"
 #include "content/templates/BoardTemplates.h"
 #include "engine/core/Log.h"
+#include "engine/io/OutsideInput.h"
 
 #ifndef PARKLINE_CONTENT_DIR
 #define PARKLINE_CONTENT_DIR "content"
@@ -418,10 +419,8 @@ LevelParse ParseLevel(std::string_view fileName, std::string_view text) {
         return out;
     }
     Json j;
-    try {
-        j = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {  // syntax, and numbers too large for a double
-        out.error = file + ": not valid JSON (" + e.what() + ")";
+    if (std::string why; !ParseJsonInput(text, j, why)) {  // syntax, nesting, numbers too large for a double
+        out.error = file + ": " + why;
         return out;
     }
     try {

@@ -1,6 +1,7 @@
 // Parking: what an arrival in a space means, the end of the level (or the call of the queue)
 // once every car is placed, and the tutorial hand's next car on the first level.
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "Scripts/Main/A.h"
@@ -73,7 +74,8 @@ void Car::ParkInSpace() {
     if (MeshRenderer* r = changingMR.Get())
         if (auto m = r->material()) m->SetFloat("_OutlineWidth", 0);
     Log::Info(currentCell ? currentCell->gameObject()->name : std::string("null"));
-    GameController::Coin += 1;
+    // Saturates at the largest count, as the stored level does: a count past it would wrap.
+    if (GameController::Coin < std::numeric_limits<int32_t>::max()) GameController::Coin += 1;
     ExtensionData::Set(Data::Coin, GameController::Coin);
     Log::Info("SUCCESS");
     canGo = false;

@@ -26,8 +26,10 @@ void ExceptionHandler::Awake() {
 
 void ExceptionHandler::OnEnable() {
     Ref<ExceptionHandler> self(this);
-    // The engine's log keeps no stack traces: the trace part stays empty.
-    listener_ = Log::AddListener([self](LogKind kind, const std::string& text) {
+    // The engine's log keeps no stack traces: the trace part stays empty. As the screen's
+    // listener it is also handed the errors logged before it listened (the store's, read
+    // before the first scene), so those show from its first frame.
+    listener_ = Log::AddScreenListener([self](LogKind kind, const std::string& text) {
         if (self) self->HandleLog(text, "", kind);
     });
 }

@@ -107,7 +107,9 @@ void BuildDevTools() {
     counter->AddComponent<FpsCounter>()->fps = fps;
     counter->SetActive(DevSwitch::On());
 
-    SceneObject::Create("ExceptionHandler")->AddComponent<ExceptionHandler>();
+    // The start-up scene's overlay goes on across loads; "Main" loaded on its own needs one.
+    if (!World::Get().FindObjectOfType<ExceptionHandler>())
+        SceneObject::Create("ExceptionHandler")->AddComponent<ExceptionHandler>();
 }
 
 }  // namespace pl::content

@@ -1,7 +1,9 @@
 // The "Startup" scene. The loading screen is a plain canvas over the camera's background: a
 // dark backdrop and the word "Loading..." in the middle, pulsed by LoadingScreen. The service
 // glue lives here too: the social SDK's initializer, and the A/B-test holder, which keeps
-// itself across the load of "Main".
+// itself across the load of "Main". So does the error overlay: built first, it shows what went
+// wrong before any scene existed (a store that cannot be read) from the first frame, and goes
+// on into "Main", which then builds none of its own.
 #include "content/scenes/StartupScene.h"
 
 #include "Scripts/Main/ABTestManager.h"
@@ -9,6 +11,7 @@
 #include "Scripts/Main/Initializer.h"
 #include "Scripts/Main/LoadingScreen.h"
 #include "Scripts/Main/SocialSDKInitializer.h"
+#include "Scripts/Tools/ExceptionHandler.h"
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +24,10 @@ namespace {
 constexpr Color kBackdrop{0.11f, 0.13f, 0.18f, 1};
 
 void BuildStartup() {
+    SceneObject* overlay = SceneObject::Create("ExceptionHandler");
+    overlay->AddComponent<ExceptionHandler>();
+    SceneObject::DontDestroyOnLoad(overlay);
+
     SceneObject* cam = SceneObject::Create("Main Camera");
     cam->tag = "MainCamera";
     cam->AddComponent<Camera>()->backgroundColor = kBackdrop;

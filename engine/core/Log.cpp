@@ -7,8 +7,12 @@
 namespace pl {
 
 namespace {
+constexpr std::size_t kBacklog = 8;
+
 struct Registry {
     std::vector<std::pair<int, Log::Listener>> listeners;
+    std::vector<int> screenListeners;
+    std::vector<std::pair<LogKind, std::string>> unshown;  // errors no screen listener has had
     int nextId = 1;
     bool echo = true;
     bool verbose = false;
@@ -40,6 +44,10 @@ void Log::Write(LogKind kind, std::string_view text) {
         else
             std::fprintf(stderr, "[%s] %s\n", LogKindName(kind), line.c_str());
     }
+    if (r.screenListeners.empty() && (kind == LogKind::Error || kind == LogKind::Exception)) {
+        if (r.unshown.size() == kBacklog) r.unshown.erase(r.unshown.begin());
+        r.unshown.emplace_back(kind, line);
+    }
     // A copy, so that a listener may subscribe or unsubscribe while being called.
     const auto listeners = r.listeners;
     for (const auto& [id, fn] : listeners) fn(kind, line);
@@ -52,7 +60,27 @@ int Log::AddListener(Listener listener) {
     return id;
 }
 
+int Log::AddScreenListener(Listener listener) {
+    Registry& r = Reg();
+    const auto unshown = std::exchange(r.unshown, {});
+    const Listener first = listener;
+    const int id = AddListener(std::move(listener));
+    r.screenListeners.push_back(id);
+    if (unshown.empty()) return id;
+    LogKind kind = LogKind::Error;
+    std::string text;
+    for (const auto& [k, t] : unshown) {
+        if (k == LogKind::Exception) kind = k;
+        text += (text.empty() ? "" : "\n") + t;
+    }
+    first(kind, text);
+    return id;
+}
+
+void Log::ForgetUnshown() { Reg().unshown.clear(); }
+
 void Log::RemoveListener(int id) {
+    std::erase(Reg().screenListeners, id);
     auto& v = Reg().listeners;
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it->first == id) {

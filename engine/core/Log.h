@@ -29,6 +29,15 @@ public:
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
 
+    // A listener that shows entries on screen (the error overlay). Errors and exceptions logged
+    // while no such listener is registered (the store is read before the first scene exists; a
+    // scene load replaces the overlay) wait, the last few of them, and are handed to the next one
+    // as it registers: one call, their texts one per line in the order logged, of the kind
+    // exception if any of them was one, else error.
+    static int AddScreenListener(Listener listener);
+    // Drops the entries waiting for a screen (a clean slate for tests).
+    static void ForgetUnshown();
+
     // stderr output: on by default; tests and the headless runner may quiet it.
     static void SetEcho(bool echo);
     static void SetVerbose(bool verbose);

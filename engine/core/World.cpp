@@ -500,6 +500,7 @@ void World::Reset() {
     quit_ = false;
     Time::Reset();
     Input::Reset();
+    Log::ForgetUnshown();
 }
 
 void Time::Reset() {

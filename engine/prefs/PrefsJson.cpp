@@ -8,22 +8,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/OutsideInput.h"
+
 namespace pl {
 
 namespace {
 
-// Floats are kept as 32-bit floats in the document type too, so that the writer prints the
-// shortest text that reads back as the same float (0.1 stays "0.1", not 0.10000000149011612)
-// and the reader rounds the decimal text to a float once, not through a double.
-using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
-                                  std::uint64_t, float>;
+// The document as read: its shape, and the members a save writes back as they came.
+using Json = nlohmann::json;
+// Floats as 32-bit floats, so that the writer prints the shortest text that reads back as the
+// same float (0.1 stays "0.1", not 0.10000000149011612) and the reader rounds an entry's decimal
+// text to a float once, not through a double (which lands one step off for 7.038531e-26).
+using FloatJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
+                                       std::uint64_t, float>;
 
 // JSON has no NaN or infinities; these texts stand for them in a float entry.
 constexpr const char* kNaN = "nan";
 constexpr const char* kInf = "inf";
 constexpr const char* kNegInf = "-inf";
 
-Json FloatToJson(float f) {
+FloatJson FloatToJson(float f) {
     if (std::isnan(f)) return kNaN;
     if (std::isinf(f)) return f > 0 ? kInf : kNegInf;
     return f;
@@ -63,8 +67,49 @@ std::string Shorten(std::string_view text) {
     return ReplaceInvalidUtf8(text.substr(0, kMax)) + "...";
 }
 
-std::string EntryError(const std::string& key, std::string_view what) {
-    return "entry \"" + Shorten(key) + "\": " + std::string(what);
+// A double that rounds to a finite float: below FLT_MAX plus half its last step.
+bool FitsFloat(double d) { return std::fabs(d) < std::ldexp(1.0, 128) - std::ldexp(1.0, 103); }
+
+// One entry's value, or why it does not read. `floats` is the same entry from the float parse,
+// when there is one.
+std::string ReadEntry(const Json& item, const FloatJson* floats, PrefsValue& value) {
+    if (!item.is_object() || item.size() != 1) return "not an object with one of \"i\", \"f\" or \"s\"";
+    const auto only = item.begin();
+    const std::string& type = only.key();
+    const Json& v = only.value();
+    if (type == "i") {
+        constexpr auto lo = std::numeric_limits<std::int32_t>::min();
+        constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+        const bool fits = (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::uint64_t(hi)) ||
+                          (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() >= lo &&
+                           v.get<std::int64_t>() <= hi);
+        if (!fits) return "\"i\" is not a 32-bit integer";
+        value = static_cast<std::int32_t>(v.get<std::int64_t>());
+    } else if (type == "f") {
+        if (v.is_number_float()) {
+            if (floats) value = floats->at("f").get<float>();
+            else if (FitsFloat(v.get<double>())) value = static_cast<float>(v.get<double>());
+            else return "\"f\" is beyond a 32-bit float";
+        } else if (v.is_number_unsigned()) {
+            value = static_cast<float>(v.get<std::uint64_t>());
+        } else if (v.is_number_integer()) {
+            value = static_cast<float>(v.get<std::int64_t>());
+        } else if (v == kNaN) {
+            value = std::numeric_limits<float>::quiet_NaN();
+        } else if (v == kInf) {
+            value = std::numeric_limits<float>::infinity();
+        } else if (v == kNegInf) {
+            value = -std::numeric_limits<float>::infinity();
+        } else {
+            return "\"f\" is not a number";
+        }
+    } else if (type == "s") {
+        if (!v.is_string()) return "\"s\" is not a text";
+        value = v.get<std::string>();
+    } else {
+        return "unknown type \"" + Shorten(type) + "\"";
+    }
+    return {};
 }
 
 }  // namespace
@@ -108,37 +153,51 @@ std::string ReplaceInvalidUtf8(std::string_view text) {
 // "entries" maps each key (any UTF-8 text) to an object with exactly one member whose name is
 // the entry's type: "i" a 32-bit integer, "f" a 32-bit float, "s" a text. A float is a JSON
 // number in its shortest exact form, or one of the texts "nan", "inf", "-inf" (JSON has no
-// such numbers; every NaN reads back as the same quiet NaN). Keys come sorted. Readers ignore
-// other top-level members, so later versions may add some without breaking older builds.
-std::string EncodePrefs(const PrefsEntries& entries) {
-    const auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
+// such numbers; every NaN reads back as the same quiet NaN). Keys come sorted. Other top-level
+// members are kept and written back after "entries", so later versions may add some without
+// an older build losing them.
+std::string EncodePrefs(const PrefsEntries& entries, const PrefsExtras& extras) {
+    const auto dump = [](const FloatJson& j) { return j.dump(-1, ' ', false, FloatJson::error_handler_t::replace); };
     std::string out = "{\n  \"version\": " + std::to_string(kPrefsFormatVersion) + ",\n  \"entries\": {";
     const char* separator = "\n";
     for (const auto& [key, value] : entries) {
-        Json item = Json::object();
+        FloatJson item = FloatJson::object();
         if (const auto* i = std::get_if<std::int32_t>(&value)) item["i"] = *i;
         else if (const auto* f = std::get_if<float>(&value)) item["f"] = FloatToJson(*f);
         else item["s"] = std::get<std::string>(value);
         out += separator;
-        out += "    " + dump(Json(key)) + ": " + dump(item);
+        out += "    " + dump(FloatJson(key)) + ": " + dump(item);
         separator = ",\n";
     }
-    out += entries.empty() ? "}\n}\n" : "\n  }\n}\n";
+    out += entries.empty() ? "}" : "\n  }";
+    for (const auto& [name, text] : extras) {
+        if (name == "version" || name == "entries") continue;
+        out += ",\n  " + dump(FloatJson(name)) + ": " + text;
+    }
+    out += "\n}\n";
     return out;
 }
 
-bool DecodePrefs(std::string_view text, PrefsEntries& out, std::string& error) {
-    out.clear();
+std::string DroppedText(const PrefsDropped& dropped) { return "entry \"" + Shorten(dropped.key) + "\": " + dropped.why; }
+
+std::string PartlyReadText(const std::string& where, const PrefsDocument& doc, const std::string& aside,
+                           const std::string& notCopied) {
+    constexpr std::size_t kNamed = 5;
+    std::string out = "Prefs: part of " + where + " could not be read: dropped ";
+    for (std::size_t i = 0; i < doc.dropped.size() && i < kNamed; ++i) out += (i ? ", " : "") + DroppedText(doc.dropped[i]);
+    if (doc.dropped.size() > kNamed) out += " and " + std::to_string(doc.dropped.size() - kNamed) + " more";
+    const std::size_t n = doc.entries.size();
+    const std::string rest = "the rest (" + std::to_string(n) + (n == 1 ? " entry" : " entries") + ")";
+    if (!notCopied.empty())
+        return out + "; the store cannot be copied aside (" + notCopied + "), so playing on with " + rest +
+               " and not saving over it";
+    return out + "; " + rest + " is kept, and the store as it was is copied to " + aside;
+}
+
+bool DecodePrefs(std::string_view text, PrefsDocument& out, std::string& error) {
+    out = {};
     Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end());
-    } catch (const std::exception& e) {
-        // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.
-        std::string_view what = e.what();
-        if (const auto cut = what.find("] "); cut != std::string_view::npos) what.remove_prefix(cut + 2);
-        error = "not JSON: " + ReplaceInvalidUtf8(what);
-        return false;
-    }
+    if (!ParseJsonInput(text, doc, error)) return false;
     if (!doc.is_object()) {
         error = "the top level is not an object";
         return false;
@@ -158,51 +217,37 @@ bool DecodePrefs(std::string_view text, PrefsEntries& out, std::string& error) {
         return false;
     }
 
-    PrefsEntries entries;
+    // The same text read with float numbers: each float entry is rounded once, from its text. A
+    // number past a float's range anywhere fails that parse; the entries then come from the
+    // doubles, and one past the range is dropped.
+    FloatJson floats;
+    std::string floatError;
+    const bool haveFloats = ParseJsonInput(text, floats, floatError);
+    PrefsDocument read;
     for (const auto& [key, item] : items->items()) {
-        if (!item.is_object() || item.size() != 1) {
-            error = EntryError(key, "not an object with one of \"i\", \"f\" or \"s\"");
-            return false;
-        }
-        const auto only = item.begin();
-        const std::string& type = only.key();
-        const Json& v = only.value();
-        if (type == "i") {
-            constexpr auto lo = std::numeric_limits<std::int32_t>::min();
-            constexpr auto hi = std::numeric_limits<std::int32_t>::max();
-            const bool fits = (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::uint64_t(hi)) ||
-                              (v.is_number_integer() && !v.is_number_unsigned() &&
-                               v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi);
-            if (!fits) {
-                error = EntryError(key, "\"i\" is not a 32-bit integer");
-                return false;
-            }
-            entries.emplace(key, static_cast<std::int32_t>(v.get<std::int64_t>()));
-        } else if (type == "f") {
-            float f = 0;
-            if (v.is_number_float()) f = v.get<float>();
-            else if (v.is_number_unsigned()) f = static_cast<float>(v.get<std::uint64_t>());
-            else if (v.is_number_integer()) f = static_cast<float>(v.get<std::int64_t>());
-            else if (v == kNaN) f = std::numeric_limits<float>::quiet_NaN();
-            else if (v == kInf) f = std::numeric_limits<float>::infinity();
-            else if (v == kNegInf) f = -std::numeric_limits<float>::infinity();
-            else {
-                error = EntryError(key, "\"f\" is not a number");
-                return false;
-            }
-            entries.emplace(key, f);
-        } else if (type == "s") {
-            if (!v.is_string()) {
-                error = EntryError(key, "\"s\" is not a text");
-                return false;
-            }
-            entries.emplace(key, v.get<std::string>());
-        } else {
-            error = EntryError(key, "unknown type \"" + Shorten(type) + "\"");
-            return false;
-        }
+        const FloatJson* floatItem = haveFloats ? &floats.at("entries").at(key) : nullptr;
+        PrefsValue value;
+        if (std::string why = ReadEntry(item, floatItem, value); !why.empty())
+            read.dropped.push_back({key, std::move(why)});
+        else
+            read.entries.emplace(key, std::move(value));
     }
-    out = std::move(entries);
+    for (const auto& [name, value] : doc.items())
+        if (name != "version" && name != "entries")
+            read.extras.emplace(name, value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    out = std::move(read);
+    return true;
+}
+
+bool DecodePrefs(std::string_view text, PrefsEntries& out, std::string& error) {
+    out.clear();
+    PrefsDocument doc;
+    if (!DecodePrefs(text, doc, error)) return false;
+    if (!doc.dropped.empty()) {
+        error = DroppedText(doc.dropped.front());
+        return false;
+    }
+    out = std::move(doc.entries);
     return true;
 }
 

@@ -7,8 +7,11 @@
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +22,9 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -278,39 +283,35 @@ TEST(PrefsWriteThrough, EveryChangeIsStoredOnceAndNoChangeNotAtAll) {
     Prefs::UseMemory();
 }
 
-TEST_F(PrefsFile, ADamagedFileIsSetAsideWithOneLogLineAndDefaultsAreUsed) {
-    // Each document also holds a sound "Coin" entry where it can: a damaged file is dropped whole.
-    const auto doc = [](const std::string& badEntry) {
-        return "{\"version\":1,\"entries\":{\"Coin\":{\"i\":9}," + badEntry + "}}";
-    };
+// Nested `depth` arrays deep: [[[...1...]]].
+std::string Nested(std::size_t depth, const std::string& inner = "1") {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+TEST_F(PrefsFile, ADocumentThatDoesNotReadIsSetAsideWithOneErrorAndDefaultsAreUsed) {
+    // Each document also holds a sound "Coin" entry where it can: a document that does not read
+    // as a whole is dropped whole.
     const struct {
         const char* name;
         std::string bytes;
         const char* says;  // part of the log line
     } cases[] = {
-        {"not JSON", "this is not json", "not JSON"},
-        {"empty file", "", "not JSON"},
-        {"cut short", R"({"version":1,"entries":{"Coin":{"i":9},"Level":{"i":3)", "not JSON"},
-        {"binary junk", std::string("\0\x01\xfe\xff\x00{", 6), "not JSON"},
-        {"ill-formed UTF-8", doc("\"Name\":{\"s\":\"\xff\"}"), "not JSON"},
-        {"float beyond 32 bits", doc("\"Score\":{\"f\":1e39}"), "not JSON"},
+        {"not JSON", "this is not json", "not valid JSON"},
+        {"empty file", "", "not valid JSON"},
+        {"cut short", R"({"version":1,"entries":{"Coin":{"i":9},"Level":{"i":3)", "not valid JSON"},
+        {"binary junk", std::string("\0\x01\xfe\xff\x00{", 6), "not valid JSON"},
+        {"ill-formed UTF-8", R"({"version":1,"entries":{"Coin":{"i":9},"Name":{"s":")" "\xff" R"("}}})", "not valid JSON"},
         {"top level is an array", "[1,2,3]", "top level"},
         {"no version", R"({"entries":{"Coin":{"i":9}}})", "version"},
         {"a later version", R"({"version":2,"entries":{"Coin":{"i":9}}})", "unsupported version 2"},
         {"version as text", R"({"version":"1","entries":{"Coin":{"i":9}}})", "unsupported version"},
         {"no entries", R"({"version":1})", "\"entries\""},
         {"entries is a list", R"({"version":1,"entries":[]})", "\"entries\""},
-        {"entry is a bare number", doc("\"Level\":3"), "\"Level\""},
-        {"entry with two types", doc("\"Level\":{\"i\":3,\"f\":3}"), "\"Level\""},
-        {"entry with no type", doc("\"Level\":{}"), "\"Level\""},
-        {"unknown type", doc("\"IsWin\":{\"b\":true}"), "unknown type \"b\""},
-        {"integer as text", doc("\"Level\":{\"i\":\"3\"}"), "32-bit integer"},
-        {"integer with a fraction", doc("\"Level\":{\"i\":3.5}"), "32-bit integer"},
-        {"integer past 32 bits", doc("\"Level\":{\"i\":2147483648}"), "32-bit integer"},
-        {"integer below 32 bits", doc("\"Level\":{\"i\":-2147483649}"), "32-bit integer"},
-        {"float as text", doc("\"Score\":{\"f\":\"1.5\"}"), "\"f\" is not a number"},
-        {"float as null", doc("\"Score\":{\"f\":null}"), "\"f\" is not a number"},
-        {"text as number", doc("\"PlayerName\":{\"s\":5}"), "\"s\" is not a text"},
+        // Printing the bad version for the log once overflowed the stack, at every start.
+        {"version nested 70,000 deep", R"({"version":)" + Nested(70000) + R"(,"entries":{"Coin":{"i":9}}})",
+         "nested deeper than 64 levels"},
+        {"entry nested 100,000 deep", R"({"version":1,"entries":{"Coin":{"i":9},"Deep":)" + Nested(100000) + "}}",
+         "nested deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,9 +323,10 @@ TEST_F(PrefsFile, ADamagedFileIsSetAsideWithOneLogLineAndDefaultsAreUsed) {
         Prefs::UseFile(path.string());
         const auto problems = Problems();
         ASSERT_EQ(problems.size(), 1u);
-        EXPECT_EQ(problems[0].kind, LogKind::Warning);
+        EXPECT_EQ(problems[0].kind, LogKind::Error) << "an error, so the overlay shows it";
         EXPECT_NE(problems[0].text.find(path.string()), std::string::npos) << problems[0].text;
         EXPECT_NE(problems[0].text.find(c.says), std::string::npos) << problems[0].text;
+        EXPECT_LT(problems[0].text.size(), 400u) << "the bad value is not printed whole";
         EXPECT_FALSE(Prefs::HasKey("Coin"));
         EXPECT_EQ(Prefs::GetInt("Coin", -5), -5);
 
@@ -342,6 +344,81 @@ TEST_F(PrefsFile, ADamagedFileIsSetAsideWithOneLogLineAndDefaultsAreUsed) {
         EXPECT_EQ(Problems().size(), 1u);
         EXPECT_EQ(ReadFile(aside[0]), c.bytes);
     }
+}
+
+TEST_F(PrefsFile, ABadEntryCostsOnlyItselfAndIsNamedInTheLog) {
+    // Each document holds the sound entries "Level" and "Coin" beside the bad one.
+    const auto doc = [](const std::string& badEntry) {
+        return R"({"version":1,"entries":{"Level":{"i":5},"Coin":{"i":40},)" + badEntry + "}}";
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* key;   // the dropped entry
+        const char* says;  // part of the log line
+    } cases[] = {
+        {"float as text", doc(R"("Score":{"f":"x"})"), "Score", "\"f\" is not a number"},
+        {"float as null", doc(R"("Score":{"f":null})"), "Score", "\"f\" is not a number"},
+        {"float beyond 32 bits", doc(R"("Score":{"f":1e39})"), "Score", "beyond a 32-bit float"},
+        {"entry is a bare number", doc(R"("Best":3)"), "Best", "not an object"},
+        {"entry with two types", doc(R"("Best":{"i":3,"f":3})"), "Best", "not an object"},
+        {"entry with no type", doc(R"("Best":{})"), "Best", "not an object"},
+        {"unknown type", doc(R"("IsWin":{"b":true})"), "IsWin", "unknown type \"b\""},
+        {"integer as text", doc(R"("Diamond":{"i":"3"})"), "Diamond", "32-bit integer"},
+        {"integer with a fraction", doc(R"("Diamond":{"i":3.5})"), "Diamond", "32-bit integer"},
+        {"integer past 32 bits", doc(R"("Diamond":{"i":2147483648})"), "Diamond", "32-bit integer"},
+        {"integer below 32 bits", doc(R"("Diamond":{"i":-2147483649})"), "Diamond", "32-bit integer"},
+        {"text as number", doc(R"("PlayerName":{"s":5})"), "PlayerName", "\"s\" is not a text"},
+        {"nested 60 deep", doc(R"("Deep":{"s":)" + Nested(60) + "}"), "Deep", "\"s\" is not a text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        lines.clear();
+        WriteFile(path, c.bytes);
+
+        Prefs::UseFile(path.string());
+        EXPECT_EQ(Prefs::GetInt("Level"), 5);
+        EXPECT_EQ(Prefs::GetInt("Coin"), 40);
+        EXPECT_FALSE(Prefs::HasKey(c.key));
+        // One line, an error so that the player sees it on screen, naming the key and why.
+        const auto problems = Problems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].kind, LogKind::Error);
+        const std::string& text = problems[0].text;
+        EXPECT_NE(text.find("part of " + path.string() + " could not be read"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("entry \"") + c.key + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find("the rest (2 entries) is kept"), std::string::npos) << text;
+
+        // The file as it was is kept aside, and the store now holds the entries that read.
+        const auto aside = FilesStartingWith(dir, "prefs.json.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0]), c.bytes);
+        EXPECT_NE(text.find(aside[0].string()), std::string::npos) << text;
+        EXPECT_EQ(OnDisk(), (PrefsEntries{{"Coin", 40}, {"Level", 5}}));
+
+        // Told once: the next start reads a sound store.
+        Reopen();
+        EXPECT_EQ(Prefs::GetInt("Level"), 5);
+        EXPECT_EQ(Problems().size(), 1u);
+        EXPECT_EQ(FilesStartingWith(dir, "prefs.json.damaged-").size(), 1u);
+    }
+}
+
+TEST_F(PrefsFile, ManyBadEntriesAreCountedPastTheFirstFew) {
+    std::string entries = R"("Level":{"i":5})";
+    for (int i = 0; i < 8; ++i) entries += ",\"bad" + std::to_string(i) + "\":{\"i\":\"x\"}";
+    WriteFile(path, R"({"version":1,"entries":{)" + entries + "}}");
+    Prefs::UseFile(path.string());
+    EXPECT_EQ(Prefs::GetInt("Level"), 5);
+    ASSERT_EQ(Problems().size(), 1u);
+    const std::string text = Problems()[0].text;
+    for (int i = 0; i < 5; ++i) EXPECT_NE(text.find("\"bad" + std::to_string(i) + "\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"bad5\""), std::string::npos) << text;
+    EXPECT_NE(text.find("and 3 more"), std::string::npos) << text;
+    EXPECT_NE(text.find("the rest (1 entry) is kept"), std::string::npos) << text;
 }
 
 TEST_F(PrefsFile, DamagedStoresFoundInTheSameSecondAreAllKept) {
@@ -412,12 +489,205 @@ TEST_F(PrefsFile, AnUnusablePathIsLoggedAndTheEntriesStayInMemory) {
     }
 }
 
-TEST_F(PrefsFile, APipeInTheFilesPlaceDoesNotHangTheStartUp) {
-    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    Prefs::UseFile(path.string());  // would block for ever on a plain open
-    ASSERT_EQ(Problems().size(), 1u);
-    EXPECT_NE(Problems()[0].text.find("not a regular file"), std::string::npos) << Problems()[0].text;
+TEST_F(PrefsFile, SomethingOtherThanAFileAtThePathIsReportedAndNeverSavedOver) {
+    const struct {
+        const char* name;
+        bool (*make)(const fs::path& at);
+        const char* says;
+        bool (*still)(const fs::path& at);  // what stands there is as it was
+    } cases[] = {
+        // A plain open of a pipe would also block the start-up for ever.
+        {"a named pipe", [](const fs::path& at) { return ::mkfifo(at.c_str(), 0644) == 0; }, "it is a named pipe",
+         [](const fs::path& at) { return fs::is_fifo(fs::symlink_status(at)); }},
+        {"a link to a device", [](const fs::path& at) { return ::symlink("/dev/null", at.c_str()) == 0; }, "it is a device",
+         [](const fs::path& at) { return fs::is_symlink(fs::symlink_status(at)) && fs::is_character_file("/dev/null"); }},
+        {"a socket",
+         [](const fs::path& at) {
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             if (at.string().size() >= sizeof addr.sun_path) return false;
+             std::strcpy(addr.sun_path, at.c_str());
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+             if (fd >= 0) ::close(fd);
+             return bound;
+         },
+         "it is a socket", [](const fs::path& at) { return fs::is_socket(fs::symlink_status(at)); }},
+        {"a folder", [](const fs::path& at) { return fs::create_directory(at); }, "it is a folder",
+         [](const fs::path& at) { return fs::is_directory(fs::symlink_status(at)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        lines.clear();
+        ASSERT_TRUE(c.make(path));
+
+        Prefs::UseFile(path.string());
+        ASSERT_EQ(Problems().size(), 1u);
+        EXPECT_EQ(Problems()[0].kind, LogKind::Error);
+        EXPECT_NE(Problems()[0].text.find("cannot read " + path.string() + ": " + c.says), std::string::npos)
+            << Problems()[0].text;
+        EXPECT_NE(Problems()[0].text.find("not saving over it"), std::string::npos) << Problems()[0].text;
+        EXPECT_FALSE(Prefs::HasKey("Level"));
+
+        Prefs::SetInt("Level", 3);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(Prefs::GetInt("Level"), 3) << "kept in memory";
+        EXPECT_NE(Problems().back().text.find("cannot save " + path.string() + " (" + c.says), std::string::npos)
+            << Problems().back().text;
+        EXPECT_TRUE(c.still(path));
+        EXPECT_TRUE(FilesStartingWith(dir, "prefs.json.").empty()) << "no temporary file, nothing set aside";
+    }
+}
+
+TEST_F(PrefsFile, ASymlinkedStoreIsReadSavedAndSetAsideWhereTheLinkLeads) {
+    const fs::path real = dir / "real";
+    fs::create_directories(real);
+    fs::create_symlink("real/store.json", path);  // relative, as a person would make it
+    const fs::path target = real / "store.json";
+    WriteFile(target, EncodePrefs({{"Level", 4}}));
+
+    Prefs::UseFile(path.string());
+    EXPECT_EQ(Prefs::GetInt("Level"), 4);
+    Prefs::SetInt("Level", 5);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path))) << "the link stays a link";
+    EXPECT_EQ(ReadFile(target), EncodePrefs({{"Level", 5}})) << "the file it leads to is updated";
+    EXPECT_TRUE(FilesStartingWith(real, "store.json.tmp-").empty());
+
+    // A damaged store is set aside beside the file it is, and the link leads to the new one.
+    WriteFile(target, "damaged");
+    Reopen();
+    ASSERT_EQ(FilesStartingWith(real, "store.json.damaged-").size(), 1u);
+    EXPECT_EQ(ReadFile(FilesStartingWith(real, "store.json.damaged-")[0]), "damaged");
+    Prefs::SetInt("Level", 6);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
+    EXPECT_EQ(ReadFile(target), EncodePrefs({{"Level", 6}}));
+
+    // A link to a file not there yet: a fresh store, made where the link leads.
+    fs::remove(path);
+    fs::create_symlink(real / "new.json", path);
+    Reopen();
     EXPECT_FALSE(Prefs::HasKey("Level"));
+    Prefs::SetInt("Level", 7);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
+    EXPECT_EQ(ReadFile(real / "new.json"), EncodePrefs({{"Level", 7}}));
+}
+
+TEST_F(PrefsFile, AStoreLargerThan16MBIsRefusedUnreadAndNeverSavedOver) {
+    constexpr std::size_t kCap = std::size_t(16) << 20;
+    // At the cap a store still reads (a sound document padded with blanks); one byte more and
+    // it is refused without being read: a 30 GB one once aborted every start.
+    std::string full = EncodePrefs({{"Level", 8}});
+    full.resize(kCap, ' ');
+    WriteFile(path, full);
+    Prefs::UseFile(path.string());
+    EXPECT_EQ(Prefs::GetInt("Level"), 8);
+    EXPECT_TRUE(Problems().empty());
+
+    for (const std::uintmax_t size : {std::uintmax_t(kCap) + 1, std::uintmax_t(30) << 30}) {
+        SCOPED_TRACE(size);
+        lines.clear();
+        WriteFile(path, "{}");
+        fs::resize_file(path, size);  // sparse: no disk is used
+        Reopen();
+        EXPECT_FALSE(Prefs::HasKey("Level"));
+        ASSERT_EQ(Problems().size(), 1u);
+        EXPECT_EQ(Problems()[0].kind, LogKind::Error);
+        EXPECT_NE(Problems()[0].text.find("cannot read " + path.string() + ": it is larger than 16 MB"), std::string::npos)
+            << Problems()[0].text;
+        Prefs::SetInt("Level", 2);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(fs::file_size(path), size);
+        EXPECT_TRUE(FilesStartingWith(dir, "prefs.json.").empty()) << "nothing set aside";
+    }
+}
+
+TEST_F(PrefsFile, SavingKeepsThePermissionBitsAndTheMembersALaterVersionAdded) {
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604)}) {
+        SCOPED_TRACE(int(mode));
+        WriteFile(path, EncodePrefs({{"Level", 2}}));
+        fs::permissions(path, mode);
+        Reopen();
+        Prefs::SetInt("Level", 3);
+        EXPECT_EQ(fs::status(path).permissions(), mode);
+        EXPECT_EQ(OnDisk().at("Level"), PrefsValue(3));
+    }
+
+    const nlohmann::json later = nlohmann::json::parse(R"({
+        "sync": {"at": 1735142400.125, "ids": [1, "two", null, 18446744073709551615], "ok": true},
+        "writer": "Parkline 2.0"})");
+    nlohmann::json doc = {{"version", 1}, {"entries", {{"Level", {{"i", 2}}}}}};
+    doc.update(later);
+    WriteFile(path, doc.dump());
+    Reopen();
+    EXPECT_TRUE(Problems().empty());
+    for (const auto& change : std::vector<std::function<void()>>{[] { Prefs::SetInt("Level", 4); },
+                                                                 [] { Prefs::DeleteAll(); }}) {
+        change();
+        const nlohmann::json saved = nlohmann::json::parse(ReadFile(path));
+        for (const auto& [name, value] : later.items()) EXPECT_EQ(saved[name], value) << name;
+        Reopen();
+    }
+    EXPECT_FALSE(Prefs::HasKey("Level"));
+}
+
+// Runs `checks` where a file of mode 000 really cannot be read: here for an ordinary user, and
+// for root (who reads any file) in a child process that has given root up. Returns what failed.
+std::string AsOrdinaryUser(const std::function<std::string()>& checks, bool& skipped) {
+    skipped = false;
+    if (::geteuid() != 0) return checks();
+    int out[2];
+    if (::pipe(out) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::close(out[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+        const std::string failed = checks();
+        if (!failed.empty() && ::write(out[1], failed.data(), failed.size()) < 0) ::_exit(2);
+        ::_exit(failed.empty() ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string failed;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) failed.append(buffer, std::size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) skipped = true;
+    else if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && failed.empty())) failed = "the child failed";
+    return failed;
+}
+
+TEST_F(PrefsFile, AnUnreadableStoreIsReportedNotSetAsideAndNeverSavedOver) {
+    const std::string bytes = EncodePrefs({{"Coin", 31}, {"Level", 12}});
+    WriteFile(path, bytes);
+    fs::permissions(path, fs::perms::none);
+    // Anyone may write in the folder, so that only the store's own care keeps a save off it.
+    fs::permissions(dir, fs::perms::all);
+    bool skipped = false;
+    const std::string failed = AsOrdinaryUser(
+        [&]() -> std::string {
+            Prefs::UseFile(path.string());
+            if (Prefs::HasKey("Level")) return "read a file it has no right to read";
+            const auto problems = Problems();
+            if (problems.size() != 1 || problems[0].kind != LogKind::Error) return "not one error line";
+            const std::string expected = "Prefs: cannot read " + path.string() +
+                                         ": Permission denied; starting from defaults and not saving over it";
+            if (problems[0].text != expected) return "logged: " + problems[0].text;
+            Prefs::SetInt("Level", 1);
+            if (Prefs::Save()) return "saved over it";
+            if (Problems().back().text.find("not saving " + path.string() + ": it could not be read") == std::string::npos)
+                return "the refused save logged: " + Problems().back().text;
+            return {};
+        },
+        skipped);
+    if (skipped) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_EQ(failed, "");
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_EQ(ReadFile(path), bytes) << "the store is as it was";
+    EXPECT_TRUE(FilesStartingWith(dir, "prefs.json.").empty()) << "not renamed as damaged, no temporary file";
 }
 
 TEST_F(PrefsFile, TemporaryFilesOfDeadWritersAreRemovedOnOpen) {
@@ -513,6 +783,9 @@ TEST(PrefsJson, TheDocumentKeepsTypesAndAcceptsItsDocumentedVariants) {
     }
     ASSERT_TRUE(DecodePrefs(R"({"version":1,"entries":{"n":{"f":"nan"}}})", entries, error));
     EXPECT_TRUE(std::isnan(std::get<float>(entries.at("n"))));
+    // Rounded to a float once, from the text: through a double this one lands a step off.
+    ASSERT_TRUE(DecodePrefs(R"({"version":1,"entries":{"f":{"f":7.038531e-26}}})", entries, error)) << error;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(entries.at("f"))), 0x15ae43fdu);
     // A float is written in its shortest exact form, so the file reads well.
     EXPECT_NE(EncodePrefs({{"tenth", 0.1f}}).find("{\"f\":0.1}"), std::string::npos) << EncodePrefs({{"tenth", 0.1f}});
 }

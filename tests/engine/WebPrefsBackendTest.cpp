@@ -53,6 +53,15 @@ public:
         return true;
     }
     bool HasItem(const std::string& key) override { return !o_.blocked && o_.items.count(key) > 0; }
+    bool CopyItem(const std::string& from, const std::string& to, std::string& error) override {
+        const auto it = o_.items.find(from);
+        if (it == o_.items.end()) {
+            error = "Error: nothing to copy";
+            return false;
+        }
+        const std::string text = it->second;
+        return SetItem(to, text, error);
+    }
 
 private:
     Origin& o_;
@@ -114,17 +123,19 @@ TEST_F(WebPrefs, EveryChangeIsInLocalStorageAtOnceAndTheNextPageReadsIt) {
 }
 
 TEST_F(WebPrefs, ADamagedDocumentIsSetAsideAndTheGameStartsFromDefaults) {
-    const std::string damaged = "{\"version\": 1, \"entries\": {\"Level\": ";
+    // A NUL inside: the whole text is read and copied, not the part before it.
+    const std::string damaged("{\"version\": 1, \"entries\": {\"Level\": \0{\"i\": 3}}}", 42);
+    ASSERT_EQ(damaged.size(), 42u);
     origin.items[WebPrefsBackend::kKey] = damaged;
     Open();
     EXPECT_FALSE(Prefs::HasKey("Level"));
-    ASSERT_EQ(Count(LogKind::Warning), 1);
+    ASSERT_EQ(Count(LogKind::Error), 1);
     std::string aside;
     for (const auto& [key, value] : origin.items)
         if (key.rfind(std::string(WebPrefsBackend::kKey) + ".damaged-", 0) == 0) aside = key;
     ASSERT_FALSE(aside.empty());
     EXPECT_EQ(origin.items.at(aside), damaged);
-    EXPECT_NE(Last(LogKind::Warning).find(aside), std::string::npos) << Last(LogKind::Warning);
+    EXPECT_NE(Last(LogKind::Error).find(aside), std::string::npos) << Last(LogKind::Error);
 
     // The next change writes a fresh store; the set-aside copy stays.
     Prefs::SetInt("Level", 1);
@@ -140,6 +151,40 @@ TEST_F(WebPrefs, ADamagedDocumentIsSetAsideAndTheGameStartsFromDefaults) {
     int copies = 0;
     for (const auto& [key, value] : origin.items) copies += key.rfind(std::string(WebPrefsBackend::kKey) + ".damaged-", 0) == 0;
     EXPECT_EQ(copies, 2);
+}
+
+TEST_F(WebPrefs, ABadEntryCostsOnlyItselfAndALaterVersionsMembersAreKept) {
+    const std::string stored =
+        R"({"version":1,"entries":{"Level":{"i":5},"Coin":{"i":40},"Score":{"f":"x"}},"later":[1,{"a":"b"}]})";
+    origin.items[WebPrefsBackend::kKey] = stored;
+    Open();
+    EXPECT_EQ(Prefs::GetInt("Level"), 5);
+    EXPECT_EQ(Prefs::GetInt("Coin"), 40);
+    EXPECT_FALSE(Prefs::HasKey("Score"));
+    ASSERT_EQ(Count(LogKind::Error), 1);
+    const std::string told = Last(LogKind::Error);
+    EXPECT_NE(told.find("part of localStorage \"parkline.prefs\" could not be read: dropped entry \"Score\""),
+              std::string::npos) << told;
+    std::string aside;
+    for (const auto& [key, value] : origin.items)
+        if (key.rfind(std::string(WebPrefsBackend::kKey) + ".damaged-", 0) == 0) aside = key;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(origin.items.at(aside), stored);
+    EXPECT_NE(told.find(aside), std::string::npos) << told;
+
+    // Written back at once without the bad entry, and with what a later version added.
+    PrefsDocument now;
+    std::string fault;
+    ASSERT_TRUE(DecodePrefs(origin.items.at(WebPrefsBackend::kKey), now, fault)) << fault;
+    EXPECT_EQ(now.entries, (PrefsEntries{{"Coin", 40}, {"Level", 5}}));
+    EXPECT_TRUE(now.dropped.empty());
+    EXPECT_EQ(now.extras, (PrefsExtras{{"later", R"([1,{"a":"b"}])"}}));
+    Prefs::SetInt("Level", 6);
+    ASSERT_TRUE(DecodePrefs(origin.items.at(WebPrefsBackend::kKey), now, fault)) << fault;
+    EXPECT_EQ(now.extras, (PrefsExtras{{"later", R"([1,{"a":"b"}])"}}));
+    Prefs::UseMemory();
+    Open();
+    EXPECT_EQ(Count(LogKind::Error), 1) << "told once";
 }
 
 TEST_F(WebPrefs, ADamagedDocumentThatCannotBeSetAsideIsNeverWrittenOver) {

@@ -44,26 +44,33 @@ std::string CheckMessage(const std::string& message, std::string_view what) {
 // ---------------------------------------------------------------------------------------------
 
 std::string CheckPrefs(std::string_view bytes) {
-    PrefsEntries entries;
+    PrefsDocument doc;
     std::string error;
-    if (!DecodePrefs(bytes, entries, error)) {
-        if (!entries.empty()) return "refused, yet entries were left behind";
+    if (!DecodePrefs(bytes, doc, error)) {
+        if (!doc.entries.empty() || !doc.dropped.empty() || !doc.extras.empty()) return "refused, yet entries were left behind";
         if (std::string e = CheckMessage(error, "store"); !e.empty()) return e;
         // The message goes into the log and the error overlay as text.
         if (!IsValidUtf8(error)) return "the refusal is not UTF-8: " + ReplaceInvalidUtf8(error);
         return {};
     }
-    for (const auto& [key, value] : entries) {
+    for (const auto& [key, value] : doc.entries) {
         if (!IsValidUtf8(key)) return "accepted a key that is not UTF-8";
         if (const auto* s = std::get_if<std::string>(&value); s && !IsValidUtf8(*s))
             return "accepted a text that is not UTF-8 under \"" + ReplaceInvalidUtf8(key) + "\"";
     }
-    // What was read is written back the next time anything changes: it must read as itself.
-    const std::string written = EncodePrefs(entries);
-    PrefsEntries again;
+    for (const PrefsDropped& d : doc.dropped) {
+        if (d.why.empty()) return "dropped \"" + ReplaceInvalidUtf8(d.key) + "\" without saying why";
+        if (doc.entries.count(d.key)) return "both read and dropped \"" + ReplaceInvalidUtf8(d.key) + "\"";
+    }
+    // What was read is written back (at once when something was dropped): it must read whole,
+    // as itself, with the members a later version added.
+    const std::string written = EncodePrefs(doc.entries, doc.extras);
+    PrefsDocument again;
     if (!DecodePrefs(written, again, error)) return "the store's own writing of what it read is refused: " + error;
-    if (!SameEntries(entries, again)) return "writing what was read and reading it back changed the entries";
-    if (EncodePrefs(again) != written) return "a second write differs from the first";
+    if (!again.dropped.empty()) return "the store's own writing drops " + DroppedText(again.dropped.front());
+    if (!SameEntries(doc.entries, again.entries)) return "writing what was read and reading it back changed the entries";
+    if (again.extras.size() != doc.extras.size()) return "writing what was read lost a later version's member";
+    if (EncodePrefs(again.entries, again.extras) != written) return "a second write differs from the first";
     return {};
 }
 

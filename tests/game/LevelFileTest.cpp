@@ -104,6 +104,9 @@ TEST(LevelFileTest, BrokenFilesAreRefusedNamingTheFileAndTheField) {
         {"level40.json", "{\"turnC\": 5,", "not valid JSON"},
         {"notes.json", Level(kCars + kSpaces), "the file name must be levelNN.json"},
         {"level40.json", "[1, 2]", "the file must hold one JSON object"},
+        // Any bytes, however deep, get a message rather than a stack overflow.
+        {"level40.json", "{\"turnC\": 5, \"cars\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 64 levels"},
         {"level40.json", R"({"turnc": 5, "type": "I", "columns": 3, "rows": 4, )" + kCars + kSpaces + "}",
          "turnc: unknown field"},
         {"level40.json", R"({"type": "I", "columns": 3, "rows": 4, )" + kCars + kSpaces + "}", "turnC: missing"},

@@ -2,6 +2,8 @@
 // level, the selection and the tutorial hand's next car.
 #include "tests/game/CarTestFixture.h"
 
+#include <limits>
+
 #include "Scripts/Main/Coin.h"
 #include "Scripts/Main/Driver.h"
 #include "Scripts/Other/Extentions/ExtensionTypeCast.h"
@@ -86,6 +88,20 @@ TEST_F(ParkingTest, ACarInItsOwnSpaceParksEarnsACoinAndLeavesTheGame) {
     TapCell(2, 3);
     EXPECT_EQ(cc->turnCount, 8);
     EXPECT_EQ(gc->hoveringCar.Get(), CarAt(0));
+}
+
+// At the largest count the coin total stays there, as the stored level does, instead of wrapping
+// to a negative count.
+TEST_F(ParkingTest, TheCoinCountSaturatesAtTheLargestInteger) {
+    Play(kLot);
+    GameController::Coin = std::numeric_limits<int32_t>::max() - 1;
+    Send(1, 2, 3);
+    UntilIdle();
+    EXPECT_EQ(GameController::Coin, std::numeric_limits<int32_t>::max());
+    Send(0, 0, 3);
+    UntilIdle();
+    EXPECT_EQ(GameController::Coin, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(I(Data::Coin), std::numeric_limits<int32_t>::max());
 }
 
 // A car in a space of another number stands there in red, still allowed to go, but nothing

@@ -2,11 +2,16 @@
 // and the pulsing loading text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Scripts/Main/Initializer.h"
 #include "Scripts/Main/LoadingScreen.h"
+#include "Scripts/Tools/ExceptionHandler.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -19,6 +24,8 @@
 
 namespace pl {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -142,6 +149,47 @@ TEST_F(StartupSceneTest, EveryRunStartsInStartupAndReachesMainOnceTheSdkIsReady)
     EXPECT_EQ(World::Get().activeScene(), "Main");
     EXPECT_EQ(Count("-------------- Quenly ready. --------------"), 1);
     EXPECT_EQ(SceneObject::Find("Canvas/LoadingScreen"), nullptr) << "the start-up scene is gone";
+}
+
+TEST_F(StartupSceneTest, AStartUpErrorShowsFromTheFirstFrameAndGoesOnIntoMain) {
+    // The store is read before any scene exists: a pipe in its place is refused with an error.
+    const fs::path dir = fs::temp_directory_path() / ("parkline-startup-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "prefs.json").c_str(), 0644), 0);
+    Prefs::UseFile((dir / "prefs.json").string());
+    Prefs::UseMemory();
+    fs::remove_all(dir);
+
+    content::RegisterAll();
+    World::Get().LoadScene(content::FirstScene());
+    Frame();
+    ASSERT_EQ(World::Get().activeScene(), "Startup");
+    ExceptionHandler* overlay = World::Get().FindObjectOfType<ExceptionHandler>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->error.rfind("Error: Prefs: cannot read " + (dir / "prefs.json").string() + ": it is a named pipe", 0), 0u)
+        << overlay->error;
+    EXPECT_GT(overlay->t, 0.99f) << "at full visibility in the first frame";
+
+    // The same overlay goes on fading in "Main", which builds none of its own.
+    while (World::Get().activeScene() != "Main" && Time::frameCount() < 120) Frame();
+    Frame();
+    ASSERT_EQ(World::Get().activeScene(), "Main");
+    ASSERT_EQ(World::Get().FindObjectsOfType<ExceptionHandler>().size(), 1u);
+    EXPECT_EQ(World::Get().FindObjectOfType<ExceptionHandler>(), overlay);
+    EXPECT_NE(overlay->error.find("it is a named pipe"), std::string::npos);
+    EXPECT_GT(overlay->dt, 0.2f) << "the fade was not restarted by the load";
+    EXPECT_LT(overlay->t, 0.99f);
+    Log::Error("later");
+    EXPECT_EQ(overlay->error, "Error: later\n");
+
+    // Shown once: a later overlay is not handed what this one showed.
+    SceneObject::Destroy(overlay->gameObject());
+    Frame();
+    Log::Error("while none listens");
+    Log::Exception("and another");
+    auto* next = SceneObject::Create("ExceptionHandler")->AddComponent<ExceptionHandler>();
+    EXPECT_EQ(next->error, "Exception: while none listens\nand another\n");
 }
 
 TEST_F(StartupSceneTest, ASdkThatNeverGetsReadyKeepsTheLoadingTextPulsing) {

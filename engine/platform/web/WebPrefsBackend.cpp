@@ -22,6 +22,7 @@ WebPrefsBackend::WebPrefsBackend(std::unique_ptr<WebStorage> storage) : storage_
 
 PrefsEntries WebPrefsBackend::LoadAll() {
     keepOff_ = false;
+    extras_.clear();
     std::string error;
     const std::optional<std::string> text = storage_->GetItem(kKey, error);
     if (!error.empty()) {
@@ -29,16 +30,37 @@ PrefsEntries WebPrefsBackend::LoadAll() {
         return {};
     }
     if (!text) return {};  // a first visit
-    PrefsEntries entries;
+    PrefsDocument doc;
     std::string fault;
-    if (!DecodePrefs(*text, entries, fault)) {
-        SetAside(*text, fault);
+    if (!DecodePrefs(*text, doc, fault)) {
+        std::string why;
+        const std::string aside = CopyAside(why);
+        if (aside.empty()) {
+            keepOff_ = true;
+            Log::Error("Prefs: " + kWhere + " is damaged (" + fault + ") and cannot be set aside (" + why +
+                       "); starting from defaults and not saving over it");
+        } else {
+            Log::Error("Prefs: " + kWhere + " is damaged (" + fault + "); set aside as \"" + aside +
+                       "\", starting from defaults");
+        }
         return {};
     }
-    return entries;
+    extras_ = std::move(doc.extras);
+    if (!doc.dropped.empty()) {
+        std::string why;
+        const std::string aside = CopyAside(why);
+        if (aside.empty()) {
+            keepOff_ = true;
+            Log::Error(PartlyReadText(kWhere, doc, aside, why));
+        } else {
+            Log::Error(PartlyReadText(kWhere, doc, "\"" + aside + "\""));
+            StoreAll(doc.entries);
+        }
+    }
+    return std::move(doc.entries);
 }
 
-void WebPrefsBackend::SetAside(const std::string& text, const std::string& what) {
+std::string WebPrefsBackend::CopyAside(std::string& why) {
     char stamp[32] = "unknown-time";
     const std::time_t now = std::time(nullptr);
     std::tm utc;
@@ -46,18 +68,14 @@ void WebPrefsBackend::SetAside(const std::string& text, const std::string& what)
     const std::string base = std::string(kKey) + ".damaged-" + stamp;
     std::string aside = base;
     for (int n = 2; storage_->HasItem(aside) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
-
-    std::string why;
-    if (storage_->HasItem(aside)) why = "no free name";
-    else storage_->SetItem(aside, text, why);
-    if (!why.empty()) {
-        keepOff_ = true;
-        Log::Error("Prefs: " + kWhere + " is damaged (" + what + ") and cannot be set aside (" + why +
-                   "); starting from defaults and not saving over it");
-        return;
+    if (storage_->HasItem(aside)) {
+        why = "no free name";
+        return {};
     }
-    Log::Warning("Prefs: " + kWhere + " is damaged (" + what + "); set aside as \"" + aside +
-                 "\", starting from defaults");
+    // Copied by the storage itself, so that the copy is the stored text exactly, whatever it
+    // holds (a NUL, a lone surrogate).
+    if (!storage_->CopyItem(kKey, aside, why)) return {};
+    return aside;
 }
 
 bool WebPrefsBackend::StoreAll(const PrefsEntries& entries) {
@@ -67,7 +85,7 @@ bool WebPrefsBackend::StoreAll(const PrefsEntries& entries) {
         return false;
     }
     std::string error;
-    if (!storage_->SetItem(kKey, EncodePrefs(entries), error)) {
+    if (!storage_->SetItem(kKey, EncodePrefs(entries, extras_), error)) {
         Log::Error("Prefs: cannot save " + kWhere + " (" + error + "); the entries are kept in memory");
         return false;
     }
@@ -79,13 +97,16 @@ bool WebPrefsBackend::StoreAll(const PrefsEntries& entries) {
 
 #if defined(__EMSCRIPTEN__)
 
-// Each returns a malloc'd UTF-8 text (freed by the caller) or null. Browsers throw from
-// localStorage when storage is blocked (cookies off, some private modes) or full.
-EM_JS(char*, pl_web_storage_get, (const char* key, int* failed), {
+// Texts cross as UTF-8 bytes with their length, never as NUL-ended strings: a stored text may
+// hold a NUL. Each returns a malloc'd text (freed by the caller, its length in *length) or
+// null. Browsers throw from localStorage when storage is blocked (cookies off, some private
+// modes) or full.
+EM_JS(char*, pl_web_storage_get, (const char* key, int* failed, int* length), {
     function text(s) {
-        var n = lengthBytesUTF8(s) + 1;
-        var p = _malloc(n);
-        stringToUTF8(s, p, n);
+        var n = lengthBytesUTF8(s);
+        var p = _malloc(n + 1);
+        stringToUTF8(s, p, n + 1);
+        HEAP32[length >> 2] = n;
         return p;
     }
     try {
@@ -98,9 +119,25 @@ EM_JS(char*, pl_web_storage_get, (const char* key, int* failed), {
     }
 });
 
-EM_JS(char*, pl_web_storage_set, (const char* key, const char* value), {
+EM_JS(char*, pl_web_storage_set, (const char* key, const char* value, int length), {
     try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        var text = new TextDecoder("utf-8").decode(HEAPU8.subarray(value, value + length));
+        window.localStorage.setItem(UTF8ToString(key), text);
+        return 0;
+    } catch (e) {
+        var s = String(e && e.name || e) + ": " + String(e && e.message || "");
+        var n = lengthBytesUTF8(s) + 1;
+        var p = _malloc(n);
+        stringToUTF8(s, p, n);
+        return p;
+    }
+});
+
+EM_JS(char*, pl_web_storage_copy, (const char* from, const char* to), {
+    try {
+        var v = window.localStorage.getItem(UTF8ToString(from));
+        if (v === null) throw new Error("nothing to copy");
+        window.localStorage.setItem(UTF8ToString(to), v);
         return 0;
     } catch (e) {
         var s = String(e && e.name || e) + ": " + String(e && e.message || "");
@@ -121,8 +158,8 @@ EM_JS(int, pl_web_storage_has, (const char* key), {
 
 namespace {
 
-std::string Take(char* p) {
-    std::string s = p ? p : "";
+std::string Take(char* p, int length = -1) {
+    std::string s = !p ? "" : length < 0 ? std::string(p) : std::string(p, std::size_t(length));
     std::free(p);
     return s;
 }
@@ -130,23 +167,29 @@ std::string Take(char* p) {
 class LocalStorage final : public WebStorage {
 public:
     std::optional<std::string> GetItem(const std::string& key, std::string& error) override {
-        int failed = 0;
-        char* p = pl_web_storage_get(key.c_str(), &failed);
+        int failed = 0, length = 0;
+        char* p = pl_web_storage_get(key.c_str(), &failed, &length);
         if (failed) {
-            error = Take(p);
+            error = Take(p, length);
             if (error.empty()) error = "unknown error";
             return std::nullopt;
         }
         if (!p) return std::nullopt;
-        return Take(p);
+        return Take(p, length);
     }
     bool SetItem(const std::string& key, const std::string& value, std::string& error) override {
-        char* p = pl_web_storage_set(key.c_str(), value.c_str());
+        char* p = pl_web_storage_set(key.c_str(), value.data(), int(value.size()));
         if (!p) return true;
         error = Take(p);
         return false;
     }
     bool HasItem(const std::string& key) override { return pl_web_storage_has(key.c_str()) != 0; }
+    bool CopyItem(const std::string& from, const std::string& to, std::string& error) override {
+        char* p = pl_web_storage_copy(from.c_str(), to.c_str());
+        if (!p) return true;
+        error = Take(p);
+        return false;
+    }
 };
 
 }  // namespace

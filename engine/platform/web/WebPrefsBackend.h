@@ -3,11 +3,13 @@
 // reload or a closed tab loses nothing. One setItem replaces the old text whole, which is the
 // all-or-nothing save the store asks of a backend.
 //
-// A damaged document is copied to "parkline.prefs.damaged-<UTC time>", logged as a warning, and
-// the game starts from its defaults, as with the file backend. If the copy cannot be made
-// (storage full), the store keeps off the damaged text rather than overwrite it. A browser
-// that refuses storage altogether (blocked, or full) leaves the store working in memory, with
-// the failure logged.
+// A damaged document is copied, exactly as stored, to "parkline.prefs.damaged-<UTC time>" and
+// logged as an error (which the error overlay shows), as with the file backend: the game starts
+// from its defaults, or, when only some entries are damaged, from the entries that read, which
+// are written back at once. If the copy cannot be made (storage full), the store keeps off the
+// damaged text rather than overwrite it. A save keeps the top-level members a later version
+// added. A browser that refuses storage altogether (blocked, or full) leaves the store working
+// in memory, with the failure logged.
 //
 // The storage itself sits behind WebStorage so that everything but the browser calls runs and
 // is tested natively; BrowserStorage() is the window's localStorage (web build only).
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "engine/prefs/PrefsBackend.h"
+#include "engine/prefs/PrefsJson.h"
 
 namespace pl {
 
@@ -31,6 +34,9 @@ public:
     // False with `error` set when the browser refuses (quota, storage blocked).
     virtual bool SetItem(const std::string& key, const std::string& value, std::string& error) = 0;
     virtual bool HasItem(const std::string& key) = 0;
+    // Copies the text under `from` to `to` as it is stored, whatever it holds. False with
+    // `error` set when the browser refuses.
+    virtual bool CopyItem(const std::string& from, const std::string& to, std::string& error) = 0;
 };
 
 class WebPrefsBackend final : public PrefsBackend {
@@ -43,11 +49,13 @@ public:
     bool StoreAll(const PrefsEntries& entries) override;
 
 private:
-    void SetAside(const std::string& text, const std::string& what);
+    // Copies the stored document aside; the name of the copy, or empty (and `why` set).
+    std::string CopyAside(std::string& why);
 
     std::unique_ptr<WebStorage> storage_;
     // Set when a damaged document could not be set aside: writing would destroy it.
     bool keepOff_ = false;
+    PrefsExtras extras_;
 };
 
 #if defined(__EMSCRIPTEN__)

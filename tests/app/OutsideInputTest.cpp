@@ -1,0 +1,67 @@
+// Outside input the binary cannot take is refused with a message and costs nothing: an empty
+// file name on the command line, a script without end, a script from a pipe.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "app/Cli.h"
+#include "engine/prefs/PrefsJson.h"
+#include "tests/support/RunBinary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pl::test::BinaryRun;
+using pl::test::RunBinary;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CliPaths, AnEmptyFileNameIsABadArgument) {
+    using pl::app::Parse;
+    for (const char* flag : {"--prefs", "--script", "--screenshot", "--report-md"})
+        EXPECT_EQ(Parse({flag, ""}).error, std::string(flag) + " needs a file name, not an empty text");
+}
+
+class OutsideInputTest : public pl::test::BinaryTest {};
+
+TEST_F(OutsideInputTest, AnEmptyStorePathExitsTwoAndLeavesThePlayersStoreAlone) {
+    // The player's own store, where an empty --prefs once led.
+    const fs::path own = dir / "parkline" / "prefs.json";
+    fs::create_directories(own.parent_path());
+    const std::string bytes = pl::EncodePrefs({{"Level", 7}});
+    std::ofstream(own, std::ios::binary) << bytes;
+
+    const BinaryRun r = RunBinary({"--headless", "--frames", "2", "--prefs", "", "--set", "Level=2"},
+                                  {.env = {{"XDG_DATA_HOME", dir.string()}}});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("parkline: --prefs needs a file name, not an empty text"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(own), bytes);
+}
+
+TEST_F(OutsideInputTest, AScriptPastSixteenMegabytesIsRefusedUnreadAndAPipedOneRuns) {
+    // /dev/zero never ends: reading it whole once ran until memory was gone.
+    BinaryRun r = RunBinary({"--headless", "--prefs", (dir / "prefs.json").string(), "--script", "/dev/zero"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("cannot read the script '/dev/zero': larger than 16 MB"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "prefs.json")) << "refused before anything touches the store";
+
+    // A pipe is a fine source for a script (a shell's <(...) gives one).
+    const fs::path pipe = dir / "script.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(pipe) << "frames 2\ndump\n"; });
+    r = RunBinary({"--headless", "--prefs", (dir / "prefs.json").string(), "--script", pipe.string()});
+    writer.join();
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(r.dumps.empty());
+}
+
+}  // namespace
