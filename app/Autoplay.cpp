@@ -15,6 +15,7 @@
 #include "Scripts/Main/Level.h"
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/UI/CanvasController.h"
+#include "Scripts/Main/PlanBoard.h"
 #include "Scripts/Main/Planner.h"
 #include "app/Runner.h"
 #include "content/LevelFile.h"
@@ -35,122 +36,12 @@ constexpr float kOrderSeconds = 60;     // the longest an order may take to come
 constexpr float kLevelSeconds = 900;    // the longest a level may take
 constexpr float kSetUpSeconds = 60;     // the longest "Main" may take to set up a level
 
-// ---------------------------------------------------------------------------------------------
-// the board as the planner sees it, read off the live scene
-
-struct LiveBoard {
-    plan::Board board;
-    std::vector<Ref<Cell>> cells;  // by index
-    std::map<const Cell*, int> indexOf;
-    std::map<int, int> spaceOf;    // lot number -> the cell tapped to order its car in
-    std::map<int, int> outerOf;    // inner cell of a double-length space -> its outer cell
-    int obstacles = 0;
-    std::string error;
-
-    int Index(const Cell* c) const {
-        const auto it = indexOf.find(c);
-        return it == indexOf.end() ? -1 : it->second;
-    }
-};
-
-LiveBoard ReadBoard(const LevelSpawner& ls, const Grid& grid) {
-    LiveBoard b;
-    const int n = grid.x * grid.z;
-    if (n <= 0 || ls.totalCells.size() != size_t(n)) {
-        b.error = "the board registered " + std::to_string(ls.totalCells.size()) + " cells, not " + std::to_string(n);
-        return b;
-    }
-    b.board.Resize(grid.x, grid.z);
-    for (int i = 0; i < n; ++i) {
-        const Cell* c = ls.totalCells[size_t(i)].Get();
-        if (!c || c->x * grid.z + c->z != i) {
-            b.error = "cell " + std::to_string(i) + " is not where its index says";
-            return b;
-        }
-        b.cells.push_back(ls.totalCells[size_t(i)]);
-        b.indexOf[c] = i;
-    }
-    for (int i = 0; i < n; ++i) {
-        const Cell* c = b.cells[size_t(i)].Get();
-        b.board.road[size_t(i)] = !c->isParkingCell && !c->isObstacle;
-        b.board.turnIntoPark[size_t(i)] = c->isTurnIntoPark;
-        const SceneObject* below = c->belowNormalCell.Get();
-        b.board.below[size_t(i)] = below ? b.Index(below->GetComponent<Cell>()) : -1;
-        if (c->isObstacle) ++b.obstacles;
-    }
-    // A space is ordered into through the parking cell that opens onto the road: for a
-    // double-length space the inner cell (the outer one knows it as sameParkingGrid).
-    for (int i = 0; i < n; ++i) {
-        const Cell* c = b.cells[size_t(i)].Get();
-        if (const SceneObject* inner = c->sameParkingGrid.Get()) {
-            b.outerOf[b.Index(inner->GetComponent<Cell>())] = i;
-            continue;
-        }
-        const int front = b.board.below[size_t(i)];
-        if (c->isParkingCell && c->colorId > 0 && front >= 0 && b.board.road[size_t(front)]) b.spaceOf[c->colorId] = i;
-    }
-    return b;
-}
-
-bool Waiting(const LevelSpawner& ls, const Car* c) {
-    return std::any_of(ls.queCars.begin(), ls.queCars.end(), [c](const Ref<Car>& q) { return q.Get() == c; });
-}
-
-// The cars still to park as the board stands (cars driving in from the queue not yet among
-// them), or the waiting queue cars on the cells they will drive to.
-struct Phase {
-    std::vector<Ref<Car>> cars;
-    std::vector<plan::Car> model;
-    std::string error;
-};
-
-bool AddCar(Phase& p, const LiveBoard& b, Car* c, int cell) {
-    const auto space = b.spaceOf.find(c->lotId);
-    if (space == b.spaceOf.end()) {
-        p.error = "the car with number " + std::to_string(c->lotId) + " has no space to be ordered into";
-        return false;
-    }
-    p.cars.push_back(Ref<Car>(c));
-    const auto outer = b.outerOf.find(space->second);
-    p.model.push_back({cell, space->second, b.board.below[size_t(space->second)], outer == b.outerOf.end() ? -1 : outer->second});
-    return true;
-}
-
-Phase BoardPhase(const LevelSpawner& ls, const LiveBoard& b) {
-    Phase p;
-    for (const Ref<Car>& ref : ls.cars) {
-        Car* c = ref.Get();
-        if (!c || c->isPlaced || c->isQueCar || Waiting(ls, c) || !c->currentCell) continue;
-        if (!AddCar(p, b, c, b.Index(c->currentCell.Get()))) break;
-    }
-    return p;
-}
-
-Phase QueuePhase(const LevelSpawner& ls, const LiveBoard& b) {
-    Phase p;
-    for (const Ref<Car>& ref : ls.queCars) {
-        Car* c = ref.Get();
-        if (!c) continue;
-        const int cell = b.Index(c->recentCell.Get());
-        if (cell < 0) {
-            p.error = "a waiting queue car has no cell to drive to";
-            break;
-        }
-        if (!AddCar(p, b, c, cell)) break;
-    }
-    return p;
-}
-
-// The cars of a phase as the planner got them, for a note when it finds no plan.
-std::string Describe(const Phase& p) {
-    std::string out;
-    for (const plan::Car& c : p.model) {
-        out += (out.empty() ? "" : "; ") + std::string("car on cell ") + std::to_string(c.cell) + " for the space on cell " +
-               std::to_string(c.space) + " (road cell " + std::to_string(c.front) + ")";
-        if (c.outer >= 0) out += ", outer cell " + std::to_string(c.outer);
-    }
-    return out;
-}
+// The board as the planner sees it, read off the live scene.
+using plan::BoardPhase;
+using plan::LiveBoard;
+using plan::Phase;
+using plan::QueuePhase;
+using plan::ReadBoard;
 
 // One row of the levels table.
 struct LevelRow {

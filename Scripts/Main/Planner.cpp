@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace pl::app::plan {
+namespace pl::plan {
 
 void Board::Resize(int c, int r) {
     columns = c;
@@ -455,4 +455,4 @@ Traps CountTraps(const Board& board, const std::vector<Car>& cars, int orders, c
     return t;
 }
 
-}  // namespace pl::app::plan
+}  // namespace pl::plan

@@ -1,6 +1,6 @@
-// The autoplay's planner: a model of the board's rules and a search over it for the fewest
-// orders that park every car. It knows nothing of the engine; app/Autoplay reads the model off
-// the live scene and plays the plan through taps.
+// The planner: a model of the board's rules and a search over it for the fewest
+// orders that park every car. It knows nothing of the engine; Scripts/Main/PlanBoard reads the
+// model off the live scene, for the stars, the hint and the autoplay.
 //
 // The rules as the planner sees them (the game's own, as an order meets them):
 //   - an order into a space reaches it when the real wave from the car's cell reaches the road
@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace pl::app::plan {
+namespace pl::plan {
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] model
@@ -105,4 +105,4 @@ struct Traps {
 };
 Traps CountTraps(const Board& board, const std::vector<Car>& cars, int orders, const Limits& limits = {});
 
-}  // namespace pl::app::plan
+}  // namespace pl::plan

@@ -8,7 +8,7 @@
 
 #include "Scripts/Main/Planner.h"
 
-namespace pl::app::plan {
+namespace pl::plan {
 namespace {
 
 // A board drawn top row first, one character a cell:
@@ -224,4 +224,4 @@ TEST(AutoplayPlannerTest, TrapsAreTheFirstOrdersTheBudgetCannotAbsorb) {
 }
 
 }  // namespace
-}  // namespace pl::app::plan
+}  // namespace pl::plan
