@@ -156,6 +156,7 @@ private:
     }
 
     bool WaitLevel() {
+        if (CanvasController* cc = World::Get().FindObjectOfType<CanvasController>()) cc->PressNext();
         LevelSpawner* ls = Spawner();
         if (World::Get().activeScene() == "Main" && ls && ls->isCarSet && !lastSpawner_.SameAs(Ref<LevelSpawner>(ls))) {
             lastSpawner_ = ls;

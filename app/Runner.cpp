@@ -551,6 +551,7 @@ private:
                 if (!done && TimedOut()) return Fail(1, Where() + "cars still moving after 60 s of game time");
                 break;
             case CommandKind::NextLevel: {
+                if (CanvasController* cc = World::Get().FindObjectOfType<CanvasController>()) cc->PressNext();
                 LevelSpawner* ls = Spawner();
                 done = ls && !spawnerAtStart_.SameAs(Ref<LevelSpawner>(ls)) && ls->isCarSet &&
                        World::Get().activeScene() == "Main";

@@ -1,5 +1,6 @@
 #include "Scripts/Main/GameController.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "Scripts/Main/A.h"
@@ -63,6 +64,7 @@ const DataTable& GameController::Datas() {
         {Data::LevelIdx, int32_t(-1)},
         {Data::IsSlower, false},
         {Data::LvlRndIdx, int32_t(0)},
+        {Data::Stars, std::string()},
     };
     return table;
 }
@@ -101,6 +103,7 @@ const bool kFieldsRegistered = [] {
     PL_FIELD(GameController, PlayerName);
     PL_FIELD(GameController, IsVibration);
     PL_FIELD(GameController, IsSlower);
+    PL_FIELD(GameController, Stars);
     PL_FIELD(GameController, isStartButton);
     PL_FIELD(GameController, isNewBest);
     PL_FIELD(GameController, isPauseButton);
@@ -139,6 +142,7 @@ void GameController::Start() {
     IsVibration = B(Data::IsVibration);
     PlayerSkinIdx = I(Data::PlayerSkinIdx);
     IsSlower = B(Data::IsSlower);
+    Stars = Str(Data::Stars);
     Kills = 0;
     Life = 1;
 
@@ -212,7 +216,28 @@ void GameController::LevelCompleted(const LeaderBoardDatas& datas) {
     if (r <= 23 && Level <= 30) r = Rnd::RngIn(8, 22);
     ExtensionData::Set(Data::LvlRndIdx, r);
 
+    RateResult();
     A::CC()->LevelCompleted(levelCompletedWaitTime, Level, datas);
+}
+
+void GameController::RateResult() {
+    LevelResult r;
+    r.level = Level;
+    const LevelSpawner* ls = A::LS();
+    const pl::Level* lvl = ls->currentLevel.Get();
+    r.moves = (lvl ? lvl->turnC : 0) - A::CC()->turnCount;
+    r.minimum = ls->minimumMoves;
+    r.stars = LevelStars::For(r.moves, r.minimum);
+    Stars = Str(Data::Stars);
+    const int before = LevelStars::Best(Stars, Level);
+    const std::string raised = LevelStars::Raised(Stars, Level, r.stars);
+    if (raised != Stars) {
+        Stars = raised;
+        ExtensionData::Set(Data::Stars, Stars);
+    }
+    r.bestStars = std::max(before, r.stars);
+    r.newBest = before > 0 && r.stars > before;
+    LastResult = r;
 }
 
 Routine GameController::CheckCarIsStopped(Ref<Car>, CarMovingState state) {

@@ -20,6 +20,7 @@
 #include "Scripts/Main/Cell.h"
 #include "Scripts/Main/Enum/FollowType.h"
 #include "Scripts/Main/Enum/GameState.h"
+#include "Scripts/Main/LevelStars.h"
 #include "Scripts/Main/Singleton.h"
 #include "Scripts/Other/Extentions/ExtensionData.h"
 #include "Scripts/Other/Field.h"
@@ -78,6 +79,8 @@ public:
     static inline std::string PlayerName;
     static inline bool IsVibration = false;
     static inline bool IsSlower = false;
+    static inline std::string Stars;  // the best stars per level (Data::Stars)
+    static inline LevelResult LastResult;  // how the last completed level went
     // The data store's defaults: key -> default value, whose type is the key's type.
     static const DataTable& Datas();
 
@@ -150,6 +153,9 @@ protected:
     Routine CheckCarIsStopped(Ref<Car> car, CarMovingState state);
 
 private:
+    // The moves, the stars and the best of the level just completed into LastResult; a better
+    // result is stored.
+    void RateResult();
     template <class TOwner, class TValue>
     Routine VarTimeSetRoutine(TOwner* obj, Ref<Object> alive, const FieldInfo* field, TValue value, float time);
 };

@@ -5,6 +5,7 @@
 
 #include "Scripts/Main/GameController.h"
 #include "Scripts/Main/Grid.h"
+#include "Scripts/Main/PlanBoard.h"
 #include "Scripts/Other/Extentions/ExtensionTypeCast.h"
 #include "Scripts/Other/Rnd.h"
 #include "Scripts/UI/LeaderBoardData.h"
@@ -214,6 +215,14 @@ Routine LevelSpawner::SetCars() {
 
     co_await Wait(0.1f);
     SetQueCarStatus();
+    RateLevel();
+}
+
+void LevelSpawner::RateLevel() {
+    const Grid* grid = Grid::Instance();
+    const plan::Minimum m = plan::SolveLevel(*this, *grid);
+    minimumMoves = m.solved ? m.moves : 0;
+    if (!m.solved) Log::Warning("LevelSpawner: the level has no known minimum: " + m.error);
 }
 
 void LevelSpawner::SetQueCarStatus() {

@@ -44,6 +44,9 @@ public:
     Template linePf;                    // scene: the path line
     bool queCarsEntered = false;        // the queue has been called in
     bool isCarSet = false;              // the cars stand on their cells
+    // The planner's fewest orders that complete the level from where its cars start (the
+    // stars are rated on it); 0 until the cars are set, and when no plan was found.
+    int minimumMoves = 0;
     std::vector<Color> cols;            // scene: lot colours by lot number
     int divideNum = 0;                  // from the stored level; nothing reads it
     std::vector<int> level1{1, 14};
@@ -69,6 +72,8 @@ public:
     void Init();
     // Disables the waiting cars' colliders and orders the queue farthest from the entry first.
     void SetQueCarStatus();
+    // Plans the level from where its cars stand: minimumMoves.
+    void RateLevel();
 
     // The index into `levels` that Init instantiated (-1 before, or when there was none).
     int shownIndex() const { return shownIndex_; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Scripts/Main/A.h"
+#include "Scripts/Main/Coin.h"
 #include "Scripts/Main/GameController.h"
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/Other/Extentions/ExtensionData.h"
@@ -133,6 +134,13 @@ void CanvasController::Play() {
     A::GC()->Play();
 }
 
+bool CanvasController::PressNext() {
+    const SceneObject* panel = levelCompleted.Get();
+    if (!panel || !panel->activeInHierarchy() || GameController::State() != GameState::LevelCompleted) return false;
+    A::Replay(0);
+    return true;
+}
+
 Routine CanvasController::SetMovesCount() {
     co_await EndOfFrame();
     // The level spawner has instantiated the level during the game controller's start-up.
@@ -141,6 +149,9 @@ Routine CanvasController::SetMovesCount() {
 
 template <class T>
 T* CanvasController::ShowResult(SceneObject* panel) {
+    // Coins still flying to the HUD would cross the panel's dim towards a hidden counter (the
+    // total already holds them).
+    for (Coin* c : World::Get().FindObjectsOfType<Coin>()) SceneObject::Destroy(c->gameObject());
     if (panel) {
         Hide(hud);
         Show(panel);

@@ -116,6 +116,9 @@ public:
     void Replay(float time);
     // The start menu's Play: stores the player's name, gives it to the player's row, plays.
     void Play();
+    // What the level-completed panel's Next does, for the runner and the autoplay: when the
+    // panel is up and waits for it, the next level is loaded. False when there is no such panel.
+    bool PressNext();
 
     // Unset references are ignored.
     static void Show(SceneObject* o) {

@@ -7,10 +7,13 @@
 
 namespace pl {
 
+class Confetti;
 class FormatTxt;
 class LeaderBoard;
+class StarRating;
 
-// A lost level: score, best and the leaderboard (the level is not shown).
+// A lost level: score, best and the leaderboard, and the level when a label is given for it.
+// Each is shown only if set.
 class GameOver : public MB {
 public:
     static constexpr const char* kClassName = "GameOver";
@@ -18,6 +21,7 @@ public:
     Ref<FormatTxt> score;
     Ref<FormatTxt> best;
     Ref<LeaderBoard> leaderBoard;
+    Ref<FormatTxt> level;
 
     void Data(float score, float best, int level, const LeaderBoardDatas& datas);
 };
@@ -32,8 +36,8 @@ public:
     void Data(float score, int level, const LeaderBoardDatas& datas);
 };
 
-// A won level: the level and the leaderboard; showing it schedules the restart into the next
-// level after `time` seconds.
+// A won level: the level and the leaderboard, the stars and the moves, the confetti, each if
+// set; showing it schedules the restart into the next level after `time` seconds.
 class LevelCompleted : public MB {
 public:
     static constexpr const char* kClassName = "LevelCompleted";
@@ -41,6 +45,8 @@ public:
     Ref<FormatTxt> level;
     Ref<LeaderBoard> leaderBoard;
     float time = 1;  // 0 or less: the panel stays until a Replay button is pressed
+    Ref<StarRating> rating;  // shows GameController::LastResult
+    Ref<Confetti> confetti;
 
     void Data(int level, const LeaderBoardDatas& datas);
 };

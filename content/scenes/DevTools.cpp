@@ -50,6 +50,8 @@ void BuildPanel(GameSettings& gs, Transform* root) {
     field(Data::Diamond, InputField::ContentType::IntegerNumber);
     field(Data::Coin, InputField::ContentType::IntegerNumber);
     field(Data::PlayerName, InputField::ContentType::Standard);
+    // The best stars per level, one digit a level from level 1.
+    add(Data::Stars, MakeInputField("InputField", p, RowPlace(p, row++, "Stars (levels 1…)"), InputField::ContentType::Standard)->gameObject());
 
     auto toggle = [&](Data key) {
         Place at = RowPlace(p, row++, ToString(key));

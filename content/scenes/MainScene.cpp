@@ -48,7 +48,7 @@ void BuildMain() {
 
     auto* gc = SceneObject::Create("GameController")->AddComponent<GameController>();
     gc->gameOverWaitTime = 1;           // the last move's car has stopped; let the lot be seen
-    gc->levelCompletedWaitTime = 1.2f;  // the last car's coin and cheer first
+    gc->levelCompletedWaitTime = 0.4f;  // the last car settles in its space, then the result
     // The pause panel's buttons take the taps: a tap anywhere would resume on its press and
     // hide the panel before the Restart button saw its release.
     gc->isPauseButton = true;

@@ -9,7 +9,7 @@
 // [SECTION] look        colours and the shapes drawn into textures (rounded boxes, the hand)
 // [SECTION] elements    boxes, labels, buttons, the name field
 // [SECTION] HUD         level bar, moves, coins, pause button, hand, hint anchor
-// [SECTION] panels      menu, pause, results with their leaderboards
+// [SECTION] panels      menu, pause, results (the level, the stars and the moves)
 // [SECTION] world       the coin and hint labels, which are text meshes held on HUD points
 #include "content/scenes/MainScreens.h"
 #include "content/Animators.h"
@@ -20,15 +20,16 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "Scripts/Main/Enum/UIButtonType.h"
 #include "Scripts/UI/CanvasController.h"
 #include "Scripts/UI/FormatTxt.h"
 #include "Scripts/UI/KeyboardShortcuts.h"
-#include "Scripts/UI/LeaderBoard.h"
 #include "Scripts/UI/LevelBar.h"
 #include "Scripts/UI/ResultPanels.h"
 #include "Scripts/UI/ScreenLabel.h"
+#include "Scripts/UI/StarRating.h"
 #include "Scripts/UI/TutorialHandController.h"
 #include "Scripts/UI/UIButton.h"
 #include "content/scenes/DevUi.h"
@@ -131,6 +132,37 @@ std::shared_ptr<Sprite> HandSprite() {
         }
     tex->version++;
     sprite = Sprite::Create(tex, "Hand");
+    return sprite;
+}
+
+// A five-pointed star, white, antialiased, point up.
+std::shared_ptr<Sprite> StarSprite() {
+    static std::shared_ptr<Sprite> sprite;
+    if (sprite) return sprite;
+    constexpr int kSize = 96;
+    auto tex = Texture2D::Solid(kSize, kSize, Color(1, 1, 1, 0));
+    // The star's outline: ten points, alternately on the outer and the inner circle.
+    std::vector<Vector2> pts;
+    const float outer = kSize * 0.48f, inner = outer * 0.45f;
+    for (int i = 0; i < 10; ++i) {
+        const float a = 1.5707963f + float(i) * 3.14159265f / 5;
+        const float r = i % 2 ? inner : outer;
+        pts.push_back(Vector2(kSize * 0.5f, kSize * 0.52f) + r * Vector2(std::cos(a), std::sin(a)));
+    }
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Vector2 p(x + 0.5f, y + 0.5f);
+            float d = 1e9f;
+            bool in = false;
+            for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                const Vector2 a = pts[i], b = pts[j];
+                d = std::min(d, Capsule(p, a, b, 0));
+                if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+            }
+            tex->SetPixel(x, y, Color(1, 1, 1, std::clamp(0.5f + (in ? d : -d), 0.0f, 1.0f)));
+        }
+    tex->version++;
+    sprite = Sprite::Create(tex, "Star");
     return sprite;
 }
 
@@ -347,29 +379,6 @@ HudPoints BuildHud(CanvasController& cc, Transform* canvas) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] panels
 
-// Five rows, filled from the characters; an empty list shows none and folds the board up. The
-// board hangs from its top edge, `top` above the parent's centre line.
-LeaderBoard* BuildLeaderBoard(Transform* parent, float top) {
-    constexpr int kRows = 5;
-    constexpr float kRowH = 84, kWidth = 720;
-    SceneObject* board = Box("LeaderBoard", parent, {0.5f, 0.5f}, {0, 0}, {kWidth, kRows * kRowH});
-    RectTransform::Of(board)->SetPivot({0.5f, 1});
-    RectTransform::Of(board)->SetAnchoredPosition({0, top});
-    for (int i = 0; i < kRows; ++i) {
-        Image* row = Shape("Row" + std::to_string(i), board->transform(), {0.5f, 1}, {0, -i * kRowH}, {kWidth, kRowH - 10},
-                           Color(1, 1, 1, 0.2f), 22);
-        Label("Name", row->transform(), {0, 0.5f}, {34, 0}, {480, kRowH - 10}, "", 42, kWhite, TextAnchor::MiddleLeft);
-        Label("Score", row->transform(), {1, 0.5f}, {-34, 0}, {180, kRowH - 10}, "", 42, kWhite, TextAnchor::MiddleRight);
-        Label("Score2", row->transform(), {1, 0.5f}, {-230, 0}, {120, kRowH - 10}, "", 34, kMuted, TextAnchor::MiddleRight);
-    }
-    auto* lb = board->AddComponent<LeaderBoard>();
-    lb->nameChild = "0";
-    lb->scoreChild = "1";
-    lb->score2Child = "2";
-    lb->score2Format = "";
-    return lb;
-}
-
 FormatTxt* Format(Text* t, const std::string& format) {
     auto* f = t->gameObject()->AddComponent<FormatTxt>();
     f->txt = t;
@@ -416,19 +425,14 @@ Built BuildPause(CanvasController& cc, Transform* canvas) {
     return {p.root, resume};
 }
 
-// The leaderboard hangs below a result card, so a short list (or none: the parking game has no
-// characters) leaves no gap in the card.
-LeaderBoard* BoardBelow(const Panel& p) { return BuildLeaderBoard(p.root->transform(), p.cardBottom - 30); }
-
-// A lost level: title, hint, score and best, Try again; the leaderboard below.
+// A lost level: title, hint, the level, Try again. The parking game keeps no score and has no
+// characters to rank, so the panel has no score, best or leaderboard.
 Built BuildGameOver(const std::string& name, Transform* canvas, const std::string& title, const std::string& hint) {
     Panel p = MakePanel(name, canvas, {920, 760}, 200);
     Label("Title", p.card, {0.5f, 1}, {0, -60}, {860, 150}, title, 96, kRed);
-    Label("Hint", p.card, {0.5f, 1}, {0, -205}, {800, 110}, hint, 42, kMuted);
     auto* go = p.root->AddComponent<GameOver>();
-    go->score = Format(Label("Score", p.card, {0.5f, 1}, {-170, -330}, {320, 64}, "", 40, kMuted), "SCORE (data)");
-    go->best = Format(Label("Best", p.card, {0.5f, 1}, {170, -330}, {320, 64}, "", 40, kMuted), "BEST (data)");
-    go->leaderBoard = BoardBelow(p);
+    go->level = Format(Label("Level", p.card, {0.5f, 1}, {0, -200}, {860, 100}, "", 64, kWhite), "LEVEL (data)");
+    Label("Hint", p.card, {0.5f, 1}, {0, -310}, {800, 110}, hint, 42, kMuted);
     Button* again = MakeButton("TryAgain", p.card, {0.5f, 0}, {0, 70}, {640, 170}, "TRY AGAIN", kOrange, 72);
     UIButton::Bind(again, UIButtonType::Replay);
     return {p.root, again};
@@ -444,23 +448,44 @@ Built BuildNewBest(Transform* canvas) {
     return {p.root, again};
 }
 
-// Three gold discs over the won level's title.
-void Stars(Transform* card, float y) {
+// Three stars over the won level's title, the middle one larger and higher; unlit until the
+// rating lights the ones won.
+std::vector<Ref<Image>> StarRow(Transform* card, float y, float small, float big, float gap, float lift) {
+    std::vector<Ref<Image>> row;
     for (int i = -1; i <= 1; ++i) {
-        const float d = i == 0 ? 132 : 104;
-        Image* outer = Shape("Star", card, {0.5f, 1}, {i * 150.0f, y + (i == 0 ? 16 : 0)}, {d, d}, kGold, d * 0.5f);
-        Shape("Face", outer->transform(), {0.5f, 0.5f}, {0, 0}, {d * 0.66f, d * 0.66f}, kGoldLight, d * 0.33f);
+        const float d = i == 0 ? big : small;
+        SceneObject* o = Box("Star", card, {0.5f, 1}, {0, 0}, {d, d});
+        RectTransform::Of(o)->SetPivot({0.5f, 0.5f});
+        RectTransform::Of(o)->SetAnchoredPosition({float(i) * gap, y + (i == 0 ? lift : 0)});
+        auto* img = o->AddComponent<Image>();
+        img->sprite = StarSprite();
+        img->raycastTarget = false;
+        row.push_back(img);
     }
+    return row;
 }
 
 Built BuildLevelCompleted(Transform* canvas) {
-    Panel p = MakePanel("LevelCompleted", canvas, {920, 800}, 200);
-    Stars(p.card, -60);
+    Panel p = MakePanel("LevelCompleted", canvas, {920, 880}, 180);
+    // Behind the card: the confetti falls over the dimmed lot and past the card's edges.
+    SceneObject* confetti = Stretched("Confetti", p.root->transform());
+    confetti->transform()->SetSiblingIndex(0);
     auto* lc = p.root->AddComponent<LevelCompleted>();
-    lc->level = Format(Label("Level", p.card, {0.5f, 1}, {0, -230}, {860, 130}, "", 92, kWhite), "LEVEL (data)");
-    Label("Completed", p.card, {0.5f, 1}, {0, -350}, {860, 110}, "COMPLETED!", 80, kGold);
-    lc->leaderBoard = BoardBelow(p);
-    lc->time = 2.5f;  // then the next level starts by itself
+    lc->confetti = confetti->AddComponent<Confetti>();
+    auto* rating = p.root->AddComponent<StarRating>();
+    rating->stars = StarRow(p.card, -120, 150, 190, 200, 24);
+    rating->lit = kGold;
+    lc->level = Format(Label("Level", p.card, {0.5f, 1}, {0, -270}, {860, 120}, "", 88, kWhite), "LEVEL (data)");
+    Label("Completed", p.card, {0.5f, 1}, {0, -375}, {860, 100}, "COMPLETED!", 72, kGold);
+    rating->movesTxt = Label("Moves", p.card, {0.5f, 1}, {0, -480}, {860, 70}, "", 46, kWhite);
+    rating->bestTxt = Label("Best", p.card, {0.5f, 1}, {-130, -565}, {260, 64}, "BEST", 40, kMuted, TextAnchor::MiddleRight);
+    for (const Ref<Image>& s : StarRow(p.card, -597, 52, 52, 62, 0)) {
+        RectTransform::Of(s->gameObject())->SetAnchoredPosition(RectTransform::Of(s->gameObject())->anchoredPosition() +
+                                                                  Vector2(100, 0));
+        rating->bestStars.push_back(s);
+    }
+    lc->rating = rating;
+    lc->time = 0;  // kept until Next: the player reads the result and goes on when ready
     Button* next = MakeButton("Next", p.card, {0.5f, 0}, {0, 70}, {640, 170}, "NEXT", kGreen, 72);
     UIButton::Bind(next, UIButtonType::Replay);
     return {p.root, next};

@@ -39,7 +39,8 @@ TEST_F(RunnerScenarioTest, AFreshStartEndsItsFirstSecondPlaying) {
     const nlohmann::json expected = {{"IsWin", true},       {"Score", 0},        {"Best", 0},
                                      {"Level", 1},          {"Diamond", 0},      {"Coin", 0},
                                      {"PlayerName", "Player"}, {"IsVibration", true}, {"PlayerSkinIdx", 0},
-                                     {"LevelIdx", -1},      {"IsSlower", false}, {"LvlRndIdx", 0}};
+                                     {"LevelIdx", -1},      {"IsSlower", false}, {"LvlRndIdx", 0},
+                                     {"Stars", ""}};
     EXPECT_EQ(j["prefs"], expected);
     EXPECT_TRUE(j["log"].is_array());
     EXPECT_LE(j["log"].size(), 50u);

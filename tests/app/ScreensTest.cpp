@@ -6,11 +6,14 @@
 #include <functional>
 
 #include "Scripts/Main/Car.h"
+#include "Scripts/Main/Coin.h"
 #include "Scripts/Main/Grid.h"
 #include "Scripts/Other/Extentions/ExtensionTypeCast.h"
 #include "Scripts/UI/FormatTxt.h"
+#include "Scripts/UI/LeaderBoard.h"
 #include "Scripts/UI/LevelBar.h"
 #include "Scripts/UI/ResultPanels.h"
+#include "Scripts/UI/StarRating.h"
 #include "content/Content.h"
 #include "engine/core/Camera.h"
 #include "engine/input/Input.h"
@@ -207,19 +210,28 @@ TEST_F(ScreensTest, ThePausePanelsButtonsResumeAndRestartWithTimeBackToOne) {
     EXPECT_EQ(GameController::State(), GameState::Playing);
 }
 
-TEST_F(ScreensTest, LevelOneThroughTapsShowsTheCompletedPanelThenLevelTwo) {
+TEST_F(ScreensTest, LevelOneThroughTapsShowsTheCompletedPanelUntilNext) {
     Start();
     TapButton("Canvas/Menu/Card/Play");
     PlayLevelOne();
     SceneObject* panel = cc->levelCompleted.Get();
-    ASSERT_TRUE(Within(3, [&] { return panel->activeSelf(); }));
+    ASSERT_TRUE(Within(0.5f + 0.2f, [&] { return panel->activeSelf(); })) << "within half a second of the last parking";
     EXPECT_FALSE(cc->hud->activeSelf());
-    EXPECT_EQ(panel->GetComponent<LevelCompleted>()->level->txt->text, "LEVEL 1");
+    auto* lc = panel->GetComponent<LevelCompleted>();
+    EXPECT_EQ(lc->level->txt->text, "LEVEL 1");
+    EXPECT_EQ(lc->leaderBoard.Get(), nullptr) << "no characters to rank";
+    EXPECT_EQ(lc->rating->movesTxt->text, "2 MOVES · FEWEST 2");
+    EXPECT_EQ(lc->rating->shownStars(), 3);
+    EXPECT_TRUE(World::Get().FindObjectsOfType<Coin>().empty()) << "the flying coins are gone before the dim";
+    EXPECT_GT(lc->confetti->liveCount(), 0u);
     EXPECT_EQ(I(Data::Level), 2);
+    EXPECT_EQ(Str(Data::Stars), "3");
     const Ref<CanvasController> old = cc;
-    Frame(60);
-    EXPECT_TRUE(old) << "the panel stays up for its wait";
-    ASSERT_TRUE(Within(3, [&] { return !old; }));
+    Frame(600);
+    EXPECT_TRUE(old) << "the panel stays up until Next";
+    EXPECT_EQ(lc->confetti->liveCount(), 0u) << "the celebration is short";
+    TapButton("Canvas/LevelCompleted/Card/Next");
+    ASSERT_TRUE(Within(0.1f, [&] { return !old; }));
     Frame();
     Wire();
     EXPECT_EQ(GameController::Level, 2);
@@ -227,19 +239,6 @@ TEST_F(ScreensTest, LevelOneThroughTapsShowsTheCompletedPanelThenLevelTwo) {
     EXPECT_FALSE(cc->menu->activeSelf()) << "the next level opens in play";
     EXPECT_TRUE(cc->hud->activeSelf());
     EXPECT_EQ(GameController::State(), GameState::Playing);
-}
-
-TEST_F(ScreensTest, NextSkipsTheCompletedPanelsWait) {
-    Start();
-    TapButton("Canvas/Menu/Card/Play");
-    PlayLevelOne();
-    ASSERT_TRUE(Within(3, [&] { return cc->levelCompleted->activeSelf(); }));
-    const Ref<CanvasController> old = cc;
-    TapButton("Canvas/LevelCompleted/Card/Next");
-    ASSERT_TRUE(Within(0.1f, [&] { return !old; }));
-    Frame();
-    Wire();
-    EXPECT_EQ(GameController::Level, 2);
 }
 
 // Taps reach the lot through the start menu, so a level can end under it: its result shows
@@ -265,8 +264,11 @@ TEST_F(ScreensTest, OutOfMovesTheGameOverPanelWaitsForTryAgain) {
     SceneObject* panel = cc->gameOverUnCompleted.Get();
     ASSERT_TRUE(Within(2, [&] { return panel->activeSelf(); }));
     EXPECT_FALSE(cc->hud->activeSelf());
-    EXPECT_EQ(panel->GetComponent<GameOver>()->score->txt->text, "SCORE 0");
-    EXPECT_EQ(panel->GetComponent<GameOver>()->best->txt->text, "BEST 0");
+    auto* go = panel->GetComponent<GameOver>();
+    EXPECT_EQ(go->level->txt->text, "LEVEL 1");
+    EXPECT_EQ(go->score.Get(), nullptr) << "the game keeps no score";
+    EXPECT_EQ(go->best.Get(), nullptr);
+    EXPECT_EQ(go->leaderBoard.Get(), nullptr);
     const Ref<CanvasController> old = cc;
     Frame(300);
     EXPECT_TRUE(old) << "no restart until the player asks";

@@ -25,13 +25,16 @@ enum class Data : int32_t {
     LevelIdx = 9,
     IsSlower = 10,
     LvlRndIdx = 11,
+    // The best stars won per level, one digit a level from level 1 (0: none yet).
+    Stars = 12,
 };
 
 template <>
 struct EnumMembers<Data> {
     static constexpr std::array values{Data::IsWin,         Data::Score,    Data::Best,       Data::Level,
                                        Data::Diamond,       Data::Coin,     Data::PlayerName, Data::IsVibration,
-                                       Data::PlayerSkinIdx, Data::LevelIdx, Data::IsSlower,   Data::LvlRndIdx};
+                                       Data::PlayerSkinIdx, Data::LevelIdx, Data::IsSlower,   Data::LvlRndIdx,
+                                       Data::Stars};
 };
 
 // The store key of a member; "" for a number that names no member.
@@ -49,6 +52,7 @@ constexpr const char* ToString(Data d) {
         case Data::LevelIdx: return "LevelIdx";
         case Data::IsSlower: return "IsSlower";
         case Data::LvlRndIdx: return "LvlRndIdx";
+        case Data::Stars: return "Stars";
     }
     return "";
 }
