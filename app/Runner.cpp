@@ -15,6 +15,7 @@
 #include "Scripts/Main/Park.h"
 #include "Scripts/Other/Extentions/ExtensionTypeCast.h"
 #include "Scripts/UI/CanvasController.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -302,6 +303,10 @@ std::string StateJson(const std::deque<std::string>& logLines) {
     }
     j["prefs"] = prefs;
     j["log"] = Json(std::vector<std::string>(logLines.begin(), logLines.end()));
+    Json sounds = Json::array();
+    for (const Audio::Played& p : Audio::Recent())
+        sounds.push_back({{"name", p.name}, {"frame", p.frame}, {"t", p.seconds < 0 ? Json(nullptr) : Json(p.seconds)}});
+    j["sounds"] = sounds;
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

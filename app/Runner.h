@@ -86,7 +86,9 @@ ScriptParse ParseScript(std::string_view text);
 // [SECTION] state dump
 
 // The game state as one JSON object (no newline): level, state, turnCount, coin, score,
-// selected, cars, spaces, prefs, log (the lines given, oldest first).
+// selected, cars, spaces, prefs, log (the lines given, oldest first), sounds (the last sounds
+// played, oldest first: name, frame, and t, seconds since the sound device opened, or null
+// without a device).
 std::string StateJson(const std::deque<std::string>& logLines);
 // The index in LevelSpawner.cars of the selected car, or -1 (the dump's `selected`).
 int SelectedCarIndex();

@@ -5,6 +5,7 @@
 #include "content/Animators.h"
 #include "content/GameLayers.h"
 #include "content/LevelFile.h"
+#include "content/Sounds.h"
 #include "content/scenes/Demo.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/ShowcaseScene.h"
@@ -26,6 +27,7 @@ void RegisterAll() {
     RegisterMainScene();
     RegisterShowcaseScene();
     RegisterDemoScene();
+    RegisterSounds();
 }
 
 // "Startup" waits for the publishing SDK and then loads "Main".

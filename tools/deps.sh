@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   libglm-dev libglfw3-dev libgl1-mesa-dev libgl1-mesa-dri libstb-dev nlohmann-json3-dev
+  libopenal-dev sox  # sound (openal-soft); sox measures a recorded run in the sound test
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
   python3-matplotlib  # tools/levels_chart.py: the levels' difficulty chart

@@ -31,6 +31,6 @@ cd "$build"
 # suppress. They run in a pass of their own with leak checks off; address and UB checks stay.
 # The browser test plays the web build, which no sanitizer instruments, and the fifty random
 # repeats only report a figure: ./test.sh runs both.
-window='^(RenderWindowTest|ScreensRunnerTest)\.'
+window='^(RenderWindowTest\.|ScreensRunnerTest\.|SoundRunnerTest\.InTheWindow)'
 ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E "$window|^web\.browser$|^AutoplayTest\.SeededRandomRepeats" "$@"
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure -j "$(nproc)" --timeout 1200 -R "$window"

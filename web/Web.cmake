@@ -47,6 +47,8 @@ target_link_options(parkline PRIVATE
   -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  # Sound: emscripten's OpenAL, which plays through Web Audio.
+  -lopenal
   # Levels and the font live under /content in the module's own file system.
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/content/levels@/content/levels"
   "SHELL:--embed-file ${PARKLINE_WEB_FONT}@/content/fonts/DejaVuSans.ttf"

@@ -11,6 +11,7 @@
 #include "Scripts/UI/CanvasController.h"
 #include "engine/core/Camera.h"
 #include "engine/physics/Physics.h"
+#include "engine/audio/Audio.h"
 #include "engine/platform/Vibrator.h"
 
 namespace pl::A {
@@ -84,6 +85,10 @@ void Vibrate(Vib v) {
         case Vib::Medium: Vibrator::Vibrate(15); break;
         case Vib::Heavy: Vibrator::Vibrate(20); break;
     }
+}
+
+void Sound(Snd s) {
+    if (GameController::IsSound) Audio::Play(ToString(s));
 }
 
 }  // namespace pl::A

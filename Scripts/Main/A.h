@@ -1,6 +1,6 @@
 // A: the game's global access point. The controllers (each found in the scene or created on
 // first use, see Singleton.h), the player, the camera, gravity, the pointer and state
-// shortcuts of MB, the wrappers that end or restart a level, haptic feedback and the cached
+// shortcuts of MB, the wrappers that end or restart a level, haptic feedback, sound and the cached
 // waits of routines. Other files add the general helpers and the bots' name pool to the same
 // namespace.
 #pragma once
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Scripts/Main/Enum/FollowType.h"
+#include "Scripts/Main/Enum/Snd.h"
 #include "Scripts/Main/Enum/Vib.h"
 #include "Scripts/UI/LeaderBoardData.h"
 #include "engine/core/Math.h"
@@ -87,6 +88,8 @@ void Vibrate(int64_t ms);
 // Haptic feedback of kind v, only while the vibration option (GameController::IsVibration)
 // is on: Success, Warning and Error play a pattern once, Light, Medium and Heavy vibrate.
 void Vibrate(Vib v);
+// The sound effect s, only while the sound option (GameController::IsSound) is on.
+void Sound(Snd s);
 
 namespace detail {
 // Forgets the cached player, as a new run of the program starts without one (tests).

@@ -85,6 +85,7 @@ void Car::ParkInSpace() {
                                      [this](const Ref<SceneObject>& o) { return o.Get() == gameObject(); });
     if (moving != gc->movingCars.end()) gc->movingCars.erase(moving);
     A::Vibrate(Vib::Light);
+    A::Sound(Snd::Park);
 
     SceneObject* space = inCell ? inCell->park.Get() : nullptr;
     if (inCell)

@@ -95,6 +95,7 @@ void Car::SensorContact(const Collider* other, Car* o) {
 
     // The bump.
     Log::Info(tag);
+    A::Sound(Snd::Bump);
     if (tag == "Right" || tag == "Left") o->isFrontP = true;
     StartRoutine(BumpBack());
     o->tf()->SetRotation(Q::Euler(side.pitch, o->tf()->eulerAngles().y, side.roll));
@@ -111,6 +112,7 @@ void Car::SensorContact(const Collider* other, Car* o) {
 }
 
 void Car::ObstacleContact() {
+    A::Sound(Snd::Bump);
     carInWay = true;
     StartRoutine(BumpBack());
     fakeGo = false;

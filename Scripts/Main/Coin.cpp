@@ -15,6 +15,10 @@ void Coin::Update() {
     const Vector3 s = target->transform()->position();
     const Vector3 goal = cam->ScreenToWorldPoint({s.x, s.y, 90});
     tf()->SetPosition(V3::Move(tf()->position(), goal, 0.4f));
+    if (!arrived_ && tf()->position() == goal) {
+        arrived_ = true;
+        A::Sound(Snd::Coin);
+    }
 }
 
 }  // namespace pl

@@ -1,4 +1,5 @@
-// Coin: the coin a parked car sends up; it flies to the HUD's coin counter every frame.
+// Coin: the coin a parked car sends up; it flies to the HUD's coin counter every frame and
+// dings once it gets there.
 #pragma once
 
 #include "Scripts/Main/MB.h"
@@ -13,6 +14,9 @@ public:
     float spd = 3;  // kept with the coin; its step per frame is fixed
 
     void Update() override;
+
+private:
+    bool arrived_ = false;  // at the counter: its ding has played
 };
 
 }  // namespace pl

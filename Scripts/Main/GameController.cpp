@@ -65,6 +65,7 @@ const DataTable& GameController::Datas() {
         {Data::IsSlower, false},
         {Data::LvlRndIdx, int32_t(0)},
         {Data::Stars, std::string()},
+        {Data::IsSound, true},
     };
     return table;
 }
@@ -102,6 +103,7 @@ const bool kFieldsRegistered = [] {
     PL_FIELD(GameController, PlayerSkinIdx);
     PL_FIELD(GameController, PlayerName);
     PL_FIELD(GameController, IsVibration);
+    PL_FIELD(GameController, IsSound);
     PL_FIELD(GameController, IsSlower);
     PL_FIELD(GameController, Stars);
     PL_FIELD(GameController, isStartButton);
@@ -140,6 +142,7 @@ void GameController::Start() {
     Coin = I(Data::Coin);
     Diamond = I(Data::Diamond);
     IsVibration = B(Data::IsVibration);
+    IsSound = B(Data::IsSound);
     PlayerSkinIdx = I(Data::PlayerSkinIdx);
     IsSlower = B(Data::IsSlower);
     Stars = Str(Data::Stars);
@@ -186,6 +189,7 @@ void GameController::GameOver(bool isComplete, const LeaderBoardDatas& datas) {
     if (State() != GameState::Playing) return;
     LeaderBoardData::RemoveNames();
     SetState(GameState::GameOver);
+    A::Sound(Snd::OutOfMoves);
     ExtensionData::Set(Data::IsWin, false);
     ExtensionData::Set(Data::Score, 0.0f);
     // The level is not advanced: the next start-up plays the same level again.
@@ -203,6 +207,7 @@ void GameController::LevelCompleted() { LevelCompleted(LeaderBoardData::GetDatas
 
 void GameController::LevelCompleted(const LeaderBoardDatas& datas) {
     SetState(GameState::LevelCompleted);
+    A::Sound(Snd::LevelCompleted);
     ExtensionData::Set(Data::IsWin, true);
     ExtensionData::Set(Data::Score, Score);
     // The last representable level is played again rather than wrapping to a negative one.

@@ -78,6 +78,7 @@ public:
     static inline int32_t PlayerSkinIdx = 0;
     static inline std::string PlayerName;
     static inline bool IsVibration = false;
+    static inline bool IsSound = false;  // the sound option; loaded at start-up with the others
     static inline bool IsSlower = false;
     static inline std::string Stars;  // the best stars per level (Data::Stars)
     static inline LevelResult LastResult;  // how the last completed level went

@@ -124,6 +124,7 @@ void GameController::RayCast() {
                         Deselect(hoveringCar, c);
                     }
                 }
+                A::Sound(hoveringCar ? Snd::Refused : Snd::Order);  // still selected: no order went out
             } else {
                 // A car outside the board comes in through the entry cell.
                 const LevelSpawner* ls = A::LS();
@@ -132,6 +133,7 @@ void GameController::RayCast() {
                                                                              : nullptr;
                 if (!e || !e->isAvailable) {
                     Log::Info("CantReach");
+                    A::Sound(Snd::Refused);
                     Deselect(hoveringCar, c);
                 } else {
                     grid->SetDistance(e->x, e->z);
@@ -151,6 +153,7 @@ void GameController::RayCast() {
                         ClearClicked(c);
                         c->currentState = CarState::NotInPark;
                     }
+                    A::Sound(Snd::Order);
                     Deselect(hoveringCar, c);
                 }
             }
@@ -168,6 +171,7 @@ void GameController::RayCast() {
             if (Car* old = hoveringCar.Get()) CanvasController::Hide(old->chooseCircle.Get());
             hoveringCar = picked;
             CanvasController::Show(picked->chooseCircle.Get());
+            A::Sound(Snd::CarTap);
         }
     }
 }

@@ -8,6 +8,7 @@
 namespace pl {
 
 void UIButton::Click() {
+    A::Sound(Snd::Button);
     switch (type) {
         case UIButtonType::Pause: A::CC()->Pause(0); break;
         case UIButtonType::Settings: A::GS()->Settings(); break;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Scripts/Main/Enum/UIButtonType.h"
@@ -405,9 +406,11 @@ Built BuildMenu(CanvasController& cc, Transform* canvas) {
     Transform* c = card->transform();
     Label("NameCaption", c, {0.5f, 1}, {0, -40}, {760, 60}, "YOUR NAME", 38, kMuted);
     NameField(c, {0.5f, 1}, {0, -110}, {760, 124});
-    SceneObject* vib = BuildVibrationToggle(c);
-    RectTransform::Of(vib)->SetAnchors({0.5f, 1}, {0.5f, 1});
-    RectTransform::Of(vib)->SetAnchoredPosition({0, -330});
+    // The players' options side by side, the pair centred on the card (the labels are left-aligned).
+    for (auto [option, x] : {std::pair{BuildVibrationToggle(c), -170.0f}, std::pair{BuildSoundToggle(c), 270.0f}}) {
+        RectTransform::Of(option)->SetAnchors({0.5f, 1}, {0.5f, 1});
+        RectTransform::Of(option)->SetAnchoredPosition({x, -330});
+    }
     Button* play = MakeButton("Play", c, {0.5f, 0}, {0, 60}, {640, 170}, "PLAY", kGreen, 80);
     UIButton::Bind(play, UIButtonType::Play);
     cc.menu = menu;

@@ -40,12 +40,13 @@ TEST_F(RunnerScenarioTest, AFreshStartEndsItsFirstSecondPlaying) {
                                      {"Level", 1},          {"Diamond", 0},      {"Coin", 0},
                                      {"PlayerName", "Player"}, {"IsVibration", true}, {"PlayerSkinIdx", 0},
                                      {"LevelIdx", -1},      {"IsSlower", false}, {"LvlRndIdx", 0},
-                                     {"Stars", ""}};
+                                     {"Stars", ""},
+                                     {"IsSound", true}};
     EXPECT_EQ(j["prefs"], expected);
     EXPECT_TRUE(j["log"].is_array());
     EXPECT_LE(j["log"].size(), 50u);
     const std::vector<std::string> keys = {"level", "state", "turnCount", "coin", "score", "selected",
-                                           "cars",  "spaces", "prefs",    "log"};
+                                           "cars",  "spaces", "prefs",    "log",     "sounds"};
     std::vector<std::string> order;
     for (auto it = j.begin(); it != j.end(); ++it) order.push_back(it.key());
     std::sort(order.begin(), order.end());

@@ -26,15 +26,17 @@ TEST_F(DataStoreTest, FreshStoreReadsEveryDefault) {
     EXPECT_FALSE(B(Data::IsSlower));
     EXPECT_EQ(I(Data::LvlRndIdx), 0);
     EXPECT_EQ(Str(Data::Stars), "");
-    EXPECT_EQ(GameController::Datas().size(), 13u);
+    EXPECT_TRUE(B(Data::IsSound));
+    EXPECT_EQ(GameController::Datas().size(), 14u);
     for (Data d : EnumMembers<Data>::values) EXPECT_FALSE(Prefs::HasKey(ToString(d))) << "reads write nothing";
 }
 
 TEST_F(DataStoreTest, KeysAreTheMemberNames) {
     const char* names[] = {"IsWin",       "Score",         "Best",     "Level",    "Diamond",  "Coin",
                            "PlayerName",  "IsVibration",   "PlayerSkinIdx", "LevelIdx", "IsSlower", "LvlRndIdx",
-                           "Stars"};
-    for (int i = 0; i < 13; ++i) {
+                           "Stars",
+                           "IsSound"};
+    for (int i = 0; i < 14; ++i) {
         EXPECT_STREQ(ToString(Data(i)), names[i]);
         EXPECT_EQ(DataFromKey(names[i]), Data(i));
     }

@@ -1,5 +1,5 @@
 // The settings panel: opening and closing, and its rows shown, saved and cleared over the
-// working values and the store; the "Main" scene's panel and the players' vibration toggle.
+// working values and the store; the "Main" scene's panel and the players' option toggles.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,7 +9,7 @@
 #include "Scripts/Other/Field.h"
 #include "Scripts/Tools/ColorPicker.h"
 #include "Scripts/Tools/GameSettings.h"
-#include "Scripts/Tools/VibrationToggle.h"
+#include "Scripts/Tools/OptionToggle.h"
 #include "content/scenes/DevTools.h"
 #include "content/scenes/DevUi.h"
 #include "content/scenes/MenuOptions.h"
@@ -327,25 +327,36 @@ TEST_F(SettingsPanelTest, TheSettingsButtonShowsOnlyWithTheDeveloperSwitch) {
     EXPECT_NE(SceneObject::Find("ExceptionHandler"), nullptr) << "the error overlay is always there";
 }
 
-TEST_F(SettingsPanelTest, ThePlayersVibrationToggleSetsAndStoresTheOptionAtOnce) {
-    SceneObject* v = content::BuildVibrationToggle(canvas->transform());
-    Toggle* toggle = v->GetComponent<VibrationToggle>()->toggle.Get();
-    ASSERT_NE(toggle, nullptr);
-    GameController::IsVibration = true;
-    Frame();
-    EXPECT_TRUE(toggle->isOn()) << "shows the working value";
+TEST_F(SettingsPanelTest, ThePlayersOptionTogglesSetAndStoreTheirOptionAtOnce) {
+    struct Case {
+        SceneObject* (*build)(Transform*);
+        bool& option;
+        const char* key;
+    };
+    for (const Case& c : {Case{content::BuildVibrationToggle, GameController::IsVibration, "IsVibration"},
+                          Case{content::BuildSoundToggle, GameController::IsSound, "IsSound"}}) {
+        SCOPED_TRACE(c.key);
+        SceneObject* v = c.build(canvas->transform());
+        Toggle* toggle = v->GetComponent<OptionToggle>()->toggle.Get();
+        ASSERT_NE(toggle, nullptr);
+        c.option = true;
+        Frame();
+        EXPECT_TRUE(toggle->isOn()) << "shows the working value";
 
-    Tap(At(toggle->gameObject(), 0.5f, 0.5f));
-    EXPECT_FALSE(toggle->isOn());
-    EXPECT_FALSE(GameController::IsVibration);
-    EXPECT_EQ(Prefs::GetInt("IsVibration", -1), 0) << "stored at once";
-    Tap(At(toggle->gameObject(), 0.5f, 0.5f));
-    EXPECT_TRUE(GameController::IsVibration);
-    EXPECT_EQ(Prefs::GetInt("IsVibration", -1), 1);
+        Tap(At(toggle->gameObject(), 0.5f, 0.5f));
+        EXPECT_FALSE(toggle->isOn());
+        EXPECT_FALSE(c.option);
+        EXPECT_EQ(Prefs::GetInt(c.key, -1), 0) << "stored at once";
+        Tap(At(toggle->gameObject(), 0.5f, 0.5f));
+        EXPECT_TRUE(c.option);
+        EXPECT_EQ(Prefs::GetInt(c.key, -1), 1);
 
-    GameController::IsVibration = false;  // e.g. the settings panel
-    Frame();
-    EXPECT_FALSE(toggle->isOn());
+        c.option = false;  // e.g. the settings panel
+        Frame();
+        EXPECT_FALSE(toggle->isOn());
+        SceneObject::Destroy(v);  // the next one stands in the same place
+        Frame();
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ enum class Data : int32_t {
     LvlRndIdx = 11,
     // The best stars won per level, one digit a level from level 1 (0: none yet).
     Stars = 12,
+    IsSound = 13,
 };
 
 template <>
@@ -34,7 +35,8 @@ struct EnumMembers<Data> {
     static constexpr std::array values{Data::IsWin,         Data::Score,    Data::Best,       Data::Level,
                                        Data::Diamond,       Data::Coin,     Data::PlayerName, Data::IsVibration,
                                        Data::PlayerSkinIdx, Data::LevelIdx, Data::IsSlower,   Data::LvlRndIdx,
-                                       Data::Stars};
+                                       Data::Stars,
+                                       Data::IsSound};
 };
 
 // The store key of a member; "" for a number that names no member.
@@ -53,6 +55,7 @@ constexpr const char* ToString(Data d) {
         case Data::IsSlower: return "IsSlower";
         case Data::LvlRndIdx: return "LvlRndIdx";
         case Data::Stars: return "Stars";
+        case Data::IsSound: return "IsSound";
     }
     return "";
 }

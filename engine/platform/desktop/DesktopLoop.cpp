@@ -18,6 +18,7 @@
 #include <ctime>
 #include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -121,6 +122,8 @@ int RunDesktop(const RunOptions& o) {
         return 1;
     }
     window.InstallRenderHook();
+    // Sound lives as long as the window: a run without one opens no device.
+    Audio::Open();
     DesktopRun run{o, window};
     g_shot = {};
     g_shot.live = true;
@@ -128,6 +131,7 @@ int RunDesktop(const RunOptions& o) {
     }
     g_shot = {};
     World::Get().Quit();
+    Audio::Close();
     window.Close();
     return run.exitCode;
 }

@@ -22,6 +22,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -226,6 +227,7 @@ int RunWeb(const RunOptions& o) {
     run.FollowCanvas();
     InstallEngineSystems();
     World::Get().render = [] { g_run->renderer.RenderScene(Camera::main(), g_run->fbW, g_run->fbH); };
+    Audio::Open();  // its context resumes on the player's first tap
 
     // 0 fps: the browser's animation frames. Simulating an infinite loop keeps main() from
     // returning into its clean-up while the game runs.

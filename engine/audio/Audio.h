@@ -1,0 +1,62 @@
+// Short sound effects through OpenAL: openal-soft on the desktop, emscripten's OpenAL (which
+// plays through Web Audio) in the browser.
+//
+// A sound is defined once by name with the function that makes its samples. Open() finds the
+// output device and turns every defined sound into a buffer, so a run that never opens one (a
+// headless run) opens no device and synthesises nothing. Play() always notes the sound among
+// the recent plays, which the runner's state dump lists, and reaches the speakers only while a
+// device is open.
+//
+// In the browser an audio context starts suspended until the page gets a user gesture; Open()
+// also resumes it on the first pointer or key event.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pl {
+
+class Audio {
+public:
+    static constexpr int kSampleRate = 22050;
+    using Samples = std::vector<float>;  // mono, -1..1, at kSampleRate
+    using Synth = std::function<Samples()>;
+
+    struct Played {
+        std::string name;
+        int64_t frame = 0;  // Time::frameCount() when it was played
+        // Wall-clock seconds since the device opened; -1 when no device is open.
+        double seconds = -1;
+    };
+    static constexpr size_t kRecent = 20;
+
+    // (Re)defines the sound `name`; while a device is open its buffer is made at once.
+    static void Define(const std::string& name, Synth synth);
+    static bool IsDefined(std::string_view name);
+
+    // Opens the default output device and makes a buffer of every defined sound. Without a
+    // device it writes one warning and returns false: plays are then only noted. Opening while
+    // open does nothing and returns true.
+    static bool Open();
+    // Stops every sound, frees the buffers and closes the device (a file backend finishes its
+    // file here).
+    static void Close();
+    static bool IsOpen();
+    // The open device's name; "" when none is open.
+    static std::string DeviceName();
+
+    // Plays the sound `name` once. A sound already started in this frame is not started again
+    // (both cars of one bump report it), so it is not noted twice either. A name nothing
+    // defined is noted and, with a device open, warned about once.
+    static void Play(std::string_view name);
+
+    // The last kRecent plays, oldest first: what the runner's state dump lists.
+    static const std::deque<Played>& Recent();
+    static void ClearRecent();
+};
+
+}  // namespace pl
