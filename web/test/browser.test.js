@@ -1,7 +1,8 @@
 // The web build in a real browser: Debian's Chromium, headless with SwiftShader's WebGL 2,
 // against web/dist/ served on 127.0.0.1. A phone-sized touch screen plays level 1 with real
 // touch events on the canvas, at the points the page's test hook gives for cars and cells;
-// then the page is reloaded and the progress must still be there.
+// then the page is reloaded and the progress must still be there. The sound starts with the
+// first tap.
 //
 // Run: web/test/run.sh (installs playwright-core from the lock file), after web/build.sh.
 import { after, before, test } from "node:test";
@@ -198,5 +199,39 @@ test("without WebGL 2 the page says so instead of loading the game", { timeout: 
   const text = await page.textContent("#message");
   assert.match(text, /needs WebGL 2/);
   assert.ok(!requests.includes("/parkline.wasm") && !requests.includes("/parkline.js"), `loaded ${requests}`);
+  await context.close();
+});
+
+test("the sound starts with the first tap and each sound played starts in Web Audio", { timeout: 60000 }, async () => {
+  const { context, page } = await phonePage(browser);
+  // Every buffer source started, with its buffer's length, to see the sounds reach Web Audio.
+  await context.addInitScript(() => {
+    window.started = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.started.push(this.buffer ? this.buffer.duration : null);
+      return start.apply(this, args);
+    };
+  });
+  await page.goto(server.url);
+  await ready(page);
+  // As on a phone, the page may not start sound before the player touches it.
+  const before = await page.evaluate(() => window.parkline.audioContext && window.parkline.audioContext.state);
+  assert.equal(before, "suspended", "the game's audio context waits for a tap");
+
+  await startPlaying(page);
+  await tapAt(page, await page.evaluate(() => window.parkline.carPoint(1)), "car 1");
+  await until(page, "car 1 to be selected", (s) => s.selected === 1, { timeout: 10000 });
+  await page.waitForFunction(() => window.parkline.audioContext.state === "running", null, { timeout: 5000 });
+
+  const s = await state(page);
+  const names = s.sounds.map((x) => x.name);
+  assert.deepEqual(names.slice(-2), ["Button", "CarTap"], `sounds: ${JSON.stringify(s.sounds)}`);
+  assert.ok(s.sounds.every((x) => typeof x.t === "number"), "played on the device");
+  // Emscripten's OpenAL queues each sound as buffer sources a little ahead of time.
+  await page.waitForFunction((n) => window.started.length >= n, names.length, { timeout: 5000 });
+  const started = await page.evaluate(() => window.started);
+  assert.ok(started.every((d) => d > 0 && d < 1), `source lengths: ${JSON.stringify(started)}`);
+  assert.deepEqual(page.errors, []);
   await context.close();
 });
