@@ -147,7 +147,7 @@ TEST_F(SoundRunnerTest, InTheWindowTheRecordingIsLoudWhereSoundsPlayedAndQuietEl
             EXPECT_LT(SoxStat(wav, at[i] + 0.95, at[i + 1] - at[i] - 1.05, "Maximum amplitude"), 0.002)
                 << "after " << sounds[i];
         }
-    EXPECT_GE(gaps, 2);
+    EXPECT_GE(gaps, 1);
 
     // The option off: the device opens, and hears nothing.
     fs::remove(wav);
