@@ -55,8 +55,9 @@ TEST_F(SoundRunnerTest, EachEventOfPlayGivesItsSound) {
         std::vector<std::string> sounds;
     };
     const std::vector<Case> cases = {
+        // The last coin is cleared away with the level-completed panel: no ding.
         {"a level played through", kLevelOne,
-         {"CarTap", "Order", "Park", "Coin", "CarTap", "Order", "Park", "LevelCompleted", "Coin"}},
+         {"CarTap", "Order", "Park", "Coin", "CarTap", "Order", "Park", "LevelCompleted"}},
         {"a space of another number", "tap-car 1\ntap-cell 0 3\nframes 2\n", {"CarTap", "Refused"}},
         {"two cars meet head on", "tap-car 0\ntap-cell 2 0\ntap-car 1\ntap-cell 0 0\nuntil-idle\n",
          {"CarTap", "Order", "CarTap", "Order", "Bump"}},
@@ -126,8 +127,9 @@ TEST_F(SoundRunnerTest, InTheWindowTheRecordingIsLoudWhereSoundsPlayedAndQuietEl
     if (r.code == 1 && r.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.err;
     ASSERT_EQ(r.code, 0) << r.err;
     const nlohmann::json sounds = r.Last()["sounds"];
-    // The last coin may not reach the counter on a slow machine: it flies a step a frame.
-    ASSERT_GE(sounds.size(), 9u) << sounds;
+    // The headless run above checks the list; here a coin, which flies a step a frame, may not
+    // reach the counter on a slow machine before the level ends and clears it.
+    ASSERT_GE(sounds.size(), 8u) << sounds;
     ASSERT_TRUE(fs::exists(wav)) << r.err;
     std::vector<double> at;
     for (const auto& s : sounds) {
