@@ -30,7 +30,8 @@ cd "$build"
 # reported from a library already unloaded at exit, which LeakSanitizer can neither name nor
 # suppress. They run in a pass of their own with leak checks off; address and UB checks stay.
 # The browser test plays the web build, which no sanitizer instruments, and the fifty random
-# repeats only report a figure: ./test.sh runs both.
-window='^(RenderWindowTest\.|ScreensRunnerTest\.|SoundRunnerTest\.InTheWindow)'
+# repeats only report a figure: ./test.sh runs both. A window test outside the two window suites
+# says so in its name ("InTheWindow").
+window='^(RenderWindowTest\.|ScreensRunnerTest\.)|InTheWindow'
 ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E "$window|^web\.browser$|^AutoplayTest\.SeededRandomRepeats" "$@"
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure -j "$(nproc)" --timeout 1200 -R "$window"

@@ -276,7 +276,7 @@ TEST(NamedFields, WrongTypesAreErrors) {
 #include "tests/support/VirtualDisplay.h"
 
 // In a window the next frame is written at scale 1, into a folder made for it.
-TEST(GeneralHelpers, ScreenshotInAWindowWritesTheNextFrame) {
+TEST(GeneralHelpers, ScreenshotInTheWindowWritesTheNextFrame) {
     test::VirtualDisplay display;
     if (!display.Start()) GTEST_SKIP() << "no display and no Xvfb";
     test::WorldFixture world;
