@@ -29,11 +29,14 @@ namespace {
 enum DynMode { kPlain = 0, kTexture = 1, kCoverage = 2, kDot = 3 };
 constexpr int kTransparentQueue = 2500;
 constexpr float kOutlineReferenceHeight = 960;
+// An instance: the world matrix (attributes 4-7) and the normal matrix (8-10), as floats.
+constexpr int kInstanceFloats = 16 + 9;
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 }  // namespace
 
 struct GlRenderer::Program {
     GLuint id = 0;
-    GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uUvST = -1, uColor = -1, uTex = -1, uUseTex = -1,
+    GLint uViewProj = -1, uUvST = -1, uColor = -1, uTex = -1, uUseTex = -1,
           uLit = -1, uFlat = -1, uPremul = -1, uCutoff = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1,
           uEye = -1, uWidth = -1, uViewport = -1, uMode = -1, uTint = -1;
 };
@@ -68,6 +71,7 @@ struct GlRenderer::Item {
     Color tint{1, 1, 1, 1};
     int src = int(BlendFactor::SrcAlpha), dst = int(BlendFactor::OneMinusSrcAlpha);
     bool premul = false, zWrite = false;
+    uint32_t instance = 0;  // a transparent mesh's instance
     // Order
     int queue = 3000, order = 0;
     float depth = 0;
@@ -156,9 +160,7 @@ bool GlRenderer::BuildPrograms(std::string* error) {
         p->id = Link(vs, fs, error);
         if (!p->id) return nullptr;
         const GLuint id = p->id;
-        Locate(id, p->uModel, "uModel");
         Locate(id, p->uViewProj, "uViewProj");
-        Locate(id, p->uNormalMat, "uNormalMat");
         Locate(id, p->uUvST, "uUvST");
         Locate(id, p->uColor, "uColor");
         Locate(id, p->uTex, "uTex");
@@ -205,6 +207,8 @@ bool GlRenderer::Init(std::string* error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), (void*)offsetof(DrawVertex, uv));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), (void*)offsetof(DrawVertex, color));
+
+    glGenBuffers(1, &instVbo_);
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -263,8 +267,8 @@ void GlRenderer::Shutdown() {
     freeTextures_.clear();
     GLuint vaos[2] = {dynVao_, uiVao_};
     glDeleteVertexArrays(2, vaos);
-    GLuint bufs[4] = {dynVbo_, dynIbo_, uiVbo_, uiIbo_};
-    glDeleteBuffers(4, bufs);
+    GLuint bufs[5] = {dynVbo_, dynIbo_, uiVbo_, uiIbo_, instVbo_};
+    glDeleteBuffers(5, bufs);
     glDeleteSamplers(4, &samplers_[0][0]);
     glDeleteTextures(1, &whiteTex_);
     for (auto* p : {&lit_, &outline_, &dynamic_})
@@ -313,6 +317,11 @@ GlRenderer::GpuMesh* GlRenderer::Upload(Mesh* mesh, bool needOutline) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(6 * sizeof(float)));
+        // The instance attributes; BindInstances points them into the frame's instances.
+        for (GLuint a = 4; a <= 10; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         glBindVertexArray(0);
         h = slot + 1;
         mesh->gpuHandle = h;
@@ -643,12 +652,78 @@ void GlRenderer::SetLightUniforms(const Vector3& eye) {
     glUniform3f(lit_->uEye, eye.x, eye.y, eye.z);
 }
 
-void GlRenderer::DrawMesh(const Item& it, const Matrix4&, const Vector3&) {
+void GlRenderer::BuildInstances() {
+    // The transparent pass in its drawing order first, so that its instances follow it.
+    for (size_t i = 0; i < transparent_.size(); ++i) transparent_[i].seq = uint32_t(i);
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;  // far first
+        return a.seq < b.seq;
+    });
+    // Opaque items by mesh and material (then by their own order), and the groups in the order
+    // of their first items: the pass keeps its order wherever neighbours differ.
+    byPair_.resize(opaque_.size());
+    for (uint32_t i = 0; i < byPair_.size(); ++i) byPair_[i] = i;
+    std::sort(byPair_.begin(), byPair_.end(), [this](uint32_t x, uint32_t y) {
+        const Item &a = opaque_[x], &b = opaque_[y];
+        if (a.meshSlot != b.meshSlot) return a.meshSlot < b.meshSlot;
+        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        return x < y;
+    });
+    groups_.clear();
+    for (uint32_t i : byPair_) {
+        const Item& it = opaque_[i];
+        if (!groups_.empty()) {
+            const Item& g = opaque_[groups_.back().item];
+            if (g.meshSlot == it.meshSlot && g.material == it.material) {
+                ++groups_.back().count;
+                continue;
+            }
+        }
+        groups_.push_back({i, 0, 1});
+    }
+    std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.item < b.item; });
+    // The instances in drawing order: each group's members are contiguous in byPair_.
+    instances_.clear();
+    auto add = [this](const Matrix4& m) {
+        const float* f = glm::value_ptr(m);
+        instances_.insert(instances_.end(), f, f + 16);
+        const glm::mat3 nm = NormalMatrix(m);
+        const float* n = glm::value_ptr(nm);
+        instances_.insert(instances_.end(), n, n + 9);
+    };
+    uint32_t next = 0;
+    for (Group& g : groups_) {
+        g.first = next;
+        // The group's members: the run of byPair_ that starts with its first item.
+        const auto at = std::find(byPair_.begin(), byPair_.end(), g.item);
+        for (auto k = at; k != at + g.count; ++k) add(opaque_[*k].model);
+        next += g.count;
+    }
+    for (Item& it : transparent_)
+        if (it.isMesh) {
+            it.instance = next++;
+            add(it.model);
+        }
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::BindInstances(const GpuMesh& g, uint32_t firstInstance) {
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+    const size_t base = size_t(firstInstance) * size_t(kInstanceStride);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, (void*)(base + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride, (void*)(base + (16 + c * 3) * sizeof(float)));
+}
+
+void GlRenderer::DrawMesh(const Item& it, uint32_t firstInstance, uint32_t count) {
     const GpuMesh& g = meshes_[it.meshSlot - 1];
     const Material& mat = *it.material;
-    glUniformMatrix4fv(lit_->uModel, 1, GL_FALSE, glm::value_ptr(it.model));
-    const glm::mat3 nm = NormalMatrix(it.model);
-    glUniformMatrix3fv(lit_->uNormalMat, 1, GL_FALSE, glm::value_ptr(nm));
     // The material's values go to GL only where they differ from the last draw's: a software
     // renderer re-validates its whole shader state for every uniform written, and neighbouring
     // draws mostly share a material.
@@ -676,36 +751,33 @@ void GlRenderer::DrawMesh(const Item& it, const Matrix4&, const Vector3&) {
     if (all || s.cutoff != l.cutoff) glUniform1f(lit_->uCutoff, s.cutoff);
     meshState_ = s;
     meshStateValid_ = true;
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    BindInstances(g, firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
     ++stats_.drawCalls;
-    stats_.triangles += g.indexCount / 3;
+    stats_.triangles += g.indexCount / 3 * int(count);
 }
 
-void GlRenderer::DrawOutline(const Item& it, const Matrix4&, int, int height) {
+void GlRenderer::DrawOutline(const Item& it, uint32_t firstInstance, uint32_t count, int height) {
     const GpuMesh& g = meshes_[it.meshSlot - 1];
     const Color c = it.material->outlineColor();
-    glUniformMatrix4fv(outline_->uModel, 1, GL_FALSE, glm::value_ptr(it.model));
-    const glm::mat3 nm = NormalMatrix(it.model);
-    glUniformMatrix3fv(outline_->uNormalMat, 1, GL_FALSE, glm::value_ptr(nm));
     glUniform1f(outline_->uWidth, it.material->outlineWidth() * float(height) / kOutlineReferenceHeight);
     glUniform4f(outline_->uColor, c.r, c.g, c.b, c.a);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    BindInstances(g, firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
     ++stats_.drawCalls;
-    stats_.triangles += g.indexCount / 3;
+    stats_.triangles += g.indexCount / 3 * int(count);
 }
 
-void GlRenderer::DrawDynamic(const Item& it, const Matrix4&) {
+void GlRenderer::DrawDynamic(const Item& it, uint32_t count) {
     glUniform1i(dynamic_->uMode, it.mode);
     glUniform4f(dynamic_->uTint, it.tint.r, it.tint.g, it.tint.b, it.tint.a);
     glUniform4f(dynamic_->uUvST, it.uvST.x, it.uvST.y, it.uvST.z, it.uvST.w);
     glUniform1i(dynamic_->uPremul, it.premul ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, it.texture ? it.texture : whiteTex_);
     glBindSampler(0, samplers_[it.clamp ? 0 : 1][it.linear ? 1 : 0]);
-    glDrawElements(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT, (void*)(size_t(it.first) * sizeof(uint32_t)));
+    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(size_t(it.first) * sizeof(uint32_t)));
     ++stats_.drawCalls;
-    stats_.triangles += int(it.count / 3);
+    stats_.triangles += int(count / 3);
 }
 
 void GlRenderer::DrawOpaque(const Matrix4& viewProj, const Vector3& eye, int height) {
@@ -720,42 +792,50 @@ void GlRenderer::DrawOpaque(const Matrix4& viewProj, const Vector3& eye, int hei
     SetLightUniforms(eye);
     glActiveTexture(GL_TEXTURE0);
     meshStateValid_ = false;
-    for (const Item& it : opaque_) DrawMesh(it, viewProj, eye);
+    for (const Group& g : groups_) DrawMesh(opaque_[g.item], g.first, g.count);
 
     bool any = false;
-    for (const Item& it : opaque_)
-        if (it.material->outlineWidth() > 0) any = true;
+    for (const Group& g : groups_)
+        if (opaque_[g.item].material->outlineWidth() > 0) any = true;
     if (!any) return;
     glUseProgram(outline_->id);
     glUniformMatrix4fv(outline_->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform2f(outline_->uViewport, float(viewportW_), float(viewportH_));
     glCullFace(GL_FRONT);
-    for (const Item& it : opaque_)
-        if (it.material->outlineWidth() > 0) DrawOutline(it, viewProj, viewportW_, height);
+    for (const Group& g : groups_)
+        if (opaque_[g.item].material->outlineWidth() > 0) DrawOutline(opaque_[g.item], g.first, g.count, height);
     glCullFace(GL_BACK);
 }
 
 void GlRenderer::DrawTransparent(const Matrix4& viewProj, const Vector3& eye) {
     if (transparent_.empty()) return;
-    for (size_t i = 0; i < transparent_.size(); ++i) transparent_[i].seq = uint32_t(i);
-    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;  // far first
-        return a.seq < b.seq;
-    });
-    if (!dynIdx_.empty()) {
+    // The dynamic indices in drawing order, so that neighbours in the sorted list that draw
+    // alike (labels sharing the font atlas) are one range and go in one draw, in the same order.
+    drawIdx_.clear();
+    for (Item& it : transparent_)
+        if (!it.isMesh) {
+            const uint32_t at = uint32_t(drawIdx_.size());
+            drawIdx_.insert(drawIdx_.end(), dynIdx_.begin() + it.first, dynIdx_.begin() + it.first + it.count);
+            it.first = at;
+        }
+    if (!drawIdx_.empty()) {
         glBindVertexArray(dynVao_);
         glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dynVerts_.size() * sizeof(DrawVertex)), dynVerts_.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(dynIdx_.size() * sizeof(uint32_t)), dynIdx_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(drawIdx_.size() * sizeof(uint32_t)), drawIdx_.data(), GL_STREAM_DRAW);
     }
+    auto alike = [](const Item& a, const Item& b) {
+        return !b.isMesh && a.mode == b.mode && a.texture == b.texture && a.clamp == b.clamp && a.linear == b.linear &&
+               a.uvST == b.uvST && a.tint == b.tint && a.src == b.src && a.dst == b.dst && a.premul == b.premul &&
+               a.zWrite == b.zWrite;
+    };
     glEnable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
     // Labels and dots often lie right on a surface: pull them forward a little in depth.
     glPolygonOffset(-1.0f, -4.0f);
     const Program* current = nullptr;
-    for (const Item& it : transparent_) {
+    for (size_t i = 0; i < transparent_.size(); ++i) {
+        const Item& it = transparent_[i];
         if (it.isMesh) {
             if (current != lit_.get()) {
                 current = lit_.get();
@@ -768,7 +848,13 @@ void GlRenderer::DrawTransparent(const Matrix4& viewProj, const Vector3& eye) {
             }
             SetBlend(int(it.material->srcBlend()), int(it.material->dstBlend()), false);
             glDepthMask(it.material->zWrite() ? GL_TRUE : GL_FALSE);
-            DrawMesh(it, viewProj, eye);
+            // Neighbours of one mesh and material are one instanced draw, in the same order.
+            uint32_t count = 1;
+            for (; i + 1 < transparent_.size() && transparent_[i + 1].isMesh && transparent_[i + 1].meshSlot == it.meshSlot &&
+                   transparent_[i + 1].material == it.material && transparent_[i + 1].instance == it.instance + count;
+                 ++i)
+                ++count;
+            DrawMesh(it, it.instance, count);
         } else {
             if (current != dynamic_.get()) {
                 current = dynamic_.get();
@@ -780,7 +866,10 @@ void GlRenderer::DrawTransparent(const Matrix4& viewProj, const Vector3& eye) {
             }
             SetBlend(it.src, it.dst, it.premul);
             glDepthMask(it.zWrite ? GL_TRUE : GL_FALSE);
-            DrawDynamic(it, viewProj);
+            uint32_t count = it.count;
+            for (; i + 1 < transparent_.size() && alike(it, transparent_[i + 1]) && transparent_[i + 1].first == it.first + count; ++i)
+                count += transparent_[i + 1].count;
+            DrawDynamic(it, count);
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -807,6 +896,7 @@ void GlRenderer::RenderScene(const Camera* camera, int width, int height) {
     const Matrix4 viewProj = camera->projectionMatrix() * camera->viewMatrix();
     const Vector3 eye = camera->transform()->position();
     CollectScene(*camera);
+    BuildInstances();
     DrawOpaque(viewProj, eye, viewportH_);
     DrawTransparent(viewProj, eye);
     glBindVertexArray(0);
@@ -836,8 +926,21 @@ void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     bool scissor = false;
-    for (const UiDrawCommand& c : list.commands) {
-        if (c.indexCount == 0 || size_t(c.firstIndex) + c.indexCount > list.indices.size()) continue;
+    // Neighbouring commands that draw alike (the same texture and clip, their indices one
+    // after the other, as a panel's labels are) go in one draw, in the same order.
+    auto valid = [&](const UiDrawCommand& c) {
+        return c.indexCount != 0 && size_t(c.firstIndex) + c.indexCount <= list.indices.size();
+    };
+    auto alike = [](const UiDrawCommand& a, const UiDrawCommand& b) {
+        return a.texture == b.texture && a.alphaTexture == b.alphaTexture && a.clip == b.clip;
+    };
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const UiDrawCommand& c = list.commands[i];
+        if (!valid(c)) continue;
+        uint32_t count = c.indexCount;
+        while (i + 1 < list.commands.size() && valid(list.commands[i + 1]) && alike(c, list.commands[i + 1]) &&
+               list.commands[i + 1].firstIndex == c.firstIndex + count)
+            count += list.commands[++i].indexCount;
         const bool clip = c.clip.z > 0 && c.clip.w > 0;
         if (clip) {
             if (!scissor) glEnable(GL_SCISSOR_TEST);
@@ -853,9 +956,9 @@ void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
         glUniform1i(dynamic_->uMode, mode);
         glBindTexture(GL_TEXTURE_2D, c.texture ? TextureId(c.texture) : whiteTex_);
         glBindSampler(0, samplers_[0][!c.texture || c.texture->filterLinear]);
-        glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, (void*)(size_t(c.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(size_t(c.firstIndex) * sizeof(uint32_t)));
         ++stats_.drawCalls;
-        stats_.triangles += int(c.indexCount / 3);
+        stats_.triangles += int(count / 3);
     }
     if (scissor) glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

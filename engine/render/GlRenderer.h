@@ -77,9 +77,13 @@ private:
     void CollectScene(const Camera& cam);
     void DrawOpaque(const Matrix4& viewProj, const Vector3& eye, int height);
     void DrawTransparent(const Matrix4& viewProj, const Vector3& eye);
-    void DrawMesh(const Item& item, const Matrix4& viewProj, const Vector3& eye);
-    void DrawOutline(const Item& item, const Matrix4& viewProj, int width, int height);
-    void DrawDynamic(const Item& item, const Matrix4& viewProj);
+    // Meshes are drawn instanced: `count` instances from `firstInstance` of the frame's
+    // instance buffer (BuildInstances), all with the item's mesh and material.
+    void BuildInstances();
+    void BindInstances(const GpuMesh& g, uint32_t firstInstance);
+    void DrawMesh(const Item& item, uint32_t firstInstance, uint32_t count);
+    void DrawOutline(const Item& item, uint32_t firstInstance, uint32_t count, int height);
+    void DrawDynamic(const Item& item, uint32_t count);
     void SetBlend(int src, int dst, bool premultiplied);
     void SetLightUniforms(const Vector3& eye);
     void BindTarget(int width, int height);  // the offscreen target (made or resized) or the window
@@ -105,6 +109,7 @@ private:
     std::vector<uint8_t> mipScratch_[2];  // TextureId's mipmap levels, kept for their capacity
     std::unique_ptr<Program> lit_, outline_, dynamic_;
     uint32_t dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
+    uint32_t instVbo_ = 0;
     uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     uint32_t samplers_[2][2] = {};
     uint32_t whiteTex_ = 0;
@@ -115,6 +120,15 @@ private:
 
     // Per-frame scratch, kept between frames so steady frames allocate nothing.
     std::vector<Item> opaque_, transparent_;
+    // The opaque pass in groups of one mesh and one material, in the order of each group's
+    // first item; the instances (world and normal matrices) of every mesh item of the frame.
+    struct Group {
+        uint32_t item, first, count;
+    };
+    std::vector<Group> groups_;
+    std::vector<uint32_t> byPair_;
+    std::vector<float> instances_;
+    std::vector<uint32_t> drawIdx_;  // the dynamic indices in drawing order
     std::vector<DrawVertex> dynVerts_;
     std::vector<uint32_t> dynIdx_;
     std::vector<Vector3> linePts_;

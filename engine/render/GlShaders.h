@@ -4,23 +4,24 @@
 
 namespace pl::shaders {
 
-// Lit meshes: one directional light plus ambient. Flat shading takes the face normal from
+// Lit meshes: one directional light plus ambient, drawn instanced (every object that shares a
+// mesh and a material in one draw, its matrices per instance). Flat shading takes the face normal from
 // the screen-space derivatives of the world position, so any mesh looks low-poly.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;   // per instance: the object's world matrix
+layout(location = 8) in mat3 iNormal;  // and its normal matrix
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform vec4 uUvST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = iNormal * aNormal;
     vUv = aUv * uUvST.xy + uUvST.zw;
     gl_Position = uViewProj * w;
 }
@@ -66,15 +67,15 @@ void main() {
 inline constexpr const char* kOutlineVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec3 aSmooth;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormal;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform float uWidth;
 uniform vec2 uViewport;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = iModel * vec4(aPos, 1.0);
     vec4 clip = uViewProj * w;
-    vec3 n = uNormalMat * aSmooth;
+    vec3 n = iNormal * aSmooth;
     if (dot(n, n) > 1e-12) {
         vec4 clipN = uViewProj * vec4(w.xyz + normalize(n) * 0.01, 1.0);
         vec2 dir = clipN.xy / clipN.w - clip.xy / clip.w;
