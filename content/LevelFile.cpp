@@ -17,6 +17,7 @@
 #include "Scripts/Main/Level.h"
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/Main/Park.h"
+#include "Scripts/UI/CameraController.h"
 #include "content/templates/BoardTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/io/OutsideInput.h"
@@ -32,7 +33,7 @@ using Json = nlohmann::json;
 namespace {
 
 constexpr int kMaxSide = 12;    // columns and rows
-constexpr int kMaxNumber = 12;  // space numbers index the lot colours
+constexpr int kMaxNumber = 24;  // space numbers index the lot colours (content::LotColours)
 
 // ---------------------------------------------------------------------------------------------
 // reading helpers
@@ -377,8 +378,9 @@ void CheckCarsAndNumbers(LevelData& L) {
     const auto& table = LevelSpawner::AuthoredCarCells();
     const auto row = table.find(L.number);
     if (row != table.end()) {
-        if (L.cars.size() > row->second.size())
-            Refuse("cars", "level " + std::to_string(L.number) + " starts at most " + std::to_string(row->second.size()) +
+        // Every car of the row: a level with fewer cars than its row plays as a lesser level.
+        if (L.cars.size() != row->second.size())
+            Refuse("cars", "level " + std::to_string(L.number) + " starts " + std::to_string(row->second.size()) +
                                " cars on the board, not " + std::to_string(L.cars.size()));
         for (size_t i = 0; i < L.cars.size(); ++i)
             if (L.cars[i].cell != row->second[i])
@@ -492,6 +494,10 @@ SceneObject* BuildLevel(const LevelData& L) {
     Level* lvl = root->AddComponent<Level>();
     lvl->turnC = L.turnC;
     lvl->type = L.type;
+    // The far layouts are the level's own camera data: the rig keeps where the level puts it.
+    if (L.type >= LevelType::V)
+        if (CameraController* rig = w.FindObjectOfType<CameraController>())
+            rig->transform()->SetPosition(CameraController::Viewpoint(int(L.type)));
     Grid* grid = root->AddComponent<Grid>();
     grid->x = L.columns;
     grid->z = L.rows;

@@ -11,8 +11,11 @@
 namespace pl {
 
 Vector3 CameraController::Viewpoint(int type) {
-    static constexpr float kPoints[4][3] = {{0, 80, -24}, {0, 100, -30}, {0, 105, -32}, {0, 117, -36}};
-    const int i = std::clamp(type, 0, 3);
+    // I to IV are the rig's own; V to VIII are the scene's, placed by the level that uses them
+    // (wider and taller boards, seen from farther along the same line of sight).
+    static constexpr float kPoints[8][3] = {{0, 80, -24},  {0, 100, -30}, {0, 105, -32}, {0, 117, -36},
+                                            {0, 140, -45}, {0, 160, -52}, {0, 200, -66}, {0, 240, -80}};
+    const int i = std::clamp(type, 0, 7);
     return {kPoints[i][0], kPoints[i][1], kPoints[i][2]};
 }
 

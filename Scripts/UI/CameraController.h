@@ -24,7 +24,8 @@ public:
     Vector3 offset{0, 0, 0};       // rig minus followTf, taken on the first frame
     Vector3 deltaOffset{0, 0, 0};  // driven by OffsetZoom
 
-    // The rig's position for a layout type I..IV (index 0..3).
+    // The rig's position for a layout type I..VIII (index 0..7). Update keeps the rig at it for
+    // I to IV; for V to VIII the level puts the rig there when it is built.
     static Vector3 Viewpoint(int type);
 
     void Start() override;

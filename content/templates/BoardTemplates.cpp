@@ -236,10 +236,15 @@ void RegisterBoardTemplates() {
 }
 
 std::vector<Color> LotColours() {
-    static constexpr int kRgb[13][3] = {{158, 158, 158}, {244, 67, 54},  {33, 150, 243}, {255, 214, 0},
+    // Entry 0 and the numbers 1 to 24; 13 on are deeper or paler shades of the first twelve,
+    // for the levels with more cars than hues (their numbers tell them apart).
+    static constexpr int kRgb[25][3] = {{158, 158, 158}, {244, 67, 54},  {33, 150, 243}, {255, 214, 0},
                                         {76, 175, 80},   {255, 152, 0},  {156, 39, 176}, {0, 188, 212},
                                         {236, 64, 122},  {139, 195, 74}, {121, 85, 72},  {0, 150, 136},
-                                        {63, 81, 181}};
+                                        {63, 81, 181},   {183, 28, 28},  {13, 71, 161},  {255, 241, 118},
+                                        {27, 94, 32},    {230, 81, 0},   {206, 147, 216}, {0, 96, 100},
+                                        {136, 14, 79},   {51, 105, 30},  {188, 170, 164}, {128, 203, 196},
+                                        {26, 35, 126}};
     std::vector<Color> cols;
     for (const auto& c : kRgb) cols.emplace_back(float(c[0]) / 255.0f, float(c[1]) / 255.0f, float(c[2]) / 255.0f, 1.0f);
     return cols;

@@ -108,8 +108,8 @@ TEST_F(AutoplayTest, EveryAuthoredLevelIsWonWithinItsBudget) {
     const nlohmann::json prefs = nlohmann::json::parse(ReadFile(store));
     EXPECT_EQ(prefs["entries"]["Level"]["i"], 26);
 
-    // The design rules, as the planner measured the boards: no level starts more cars than its
-    // row of the car-position table; from level 4 on some car must wait or be moved aside, and the
+    // The design rules, as the planner measured the boards: every level starts its whole row
+    // of the car-position table; from level 4 on some car must wait or be moved aside, and the
     // budget leaves at most three spare moves; a trap ratio is a share of the first orders.
     const std::string report = ReadFile(table);
     const auto rows = TableRows(report);
@@ -119,7 +119,7 @@ TEST_F(AutoplayTest, EveryAuthoredLevelIsWonWithinItsBudget) {
         ASSERT_EQ(cells.size(), 11u) << "level " << level;
         const int cars = std::stoi(cells[2]), budget = std::stoi(cells[5]), minimum = std::stoi(cells[6]),
                   spare = std::stoi(cells[7]), blocked = std::stoi(cells[8]);
-        EXPECT_LE(size_t(cars), pl::LevelSpawner::AuthoredCarCells().at(level).size()) << "level " << level;
+        EXPECT_EQ(size_t(cars), pl::LevelSpawner::AuthoredCarCells().at(level).size()) << "level " << level << ": not its whole row";
         EXPECT_EQ(cells[6], std::to_string(minimum)) << "level " << level << ": the minimum is not proved";
         EXPECT_GE(budget, minimum) << "level " << level;
         EXPECT_EQ(spare, budget - minimum) << "level " << level;
@@ -159,11 +159,12 @@ TEST_F(AutoplayTest, EveryAuthoredLevelIsWonWithinItsBudget) {
 TEST_F(AutoplayTest, SeededRandomRepeatsReportHowManyAreWon) {
     constexpr int kRepeats = 50;
     const fs::path store = dir / "prefs.json";
-    int attempts = 0, won = 0, from = 25, seed = 1;
+    int attempts = 0, won = 0, from = 25, seed = 1, lastSeed = 1;
     std::map<std::string, int> losses;
     for (int runs = 0; attempts < kRepeats && runs < kRepeats + 1; ++runs, ++seed) {
         // Level 25 first, so that the game draws level 26; after a loss the run goes on from
         // the lost level for the attempts still to play.
+        lastSeed = seed;
         const int to = from == 25 ? 25 + kRepeats : from + (kRepeats - attempts) - 1;
         const BinaryRun r = RunBinary({"--headless", "--autoplay", "--levels",
                                        std::to_string(from) + "-" + std::to_string(to), "--seed", std::to_string(seed),
@@ -186,7 +187,7 @@ TEST_F(AutoplayTest, SeededRandomRepeatsReportHowManyAreWon) {
         if (lines.back().completed) break;  // the range is done
         from = lines.back().level;
     }
-    std::printf("random repeats: %d/%d won\n", won, attempts);
+    std::printf("random repeats: %d/%d won (seeds 1 to %d)\n", won, attempts, lastSeed);
     for (const auto& [why, n] : losses) std::printf("  lost %d: %s\n", n, why.c_str());
     RecordProperty("random_repeats_won", won);
     RecordProperty("random_repeats_played", attempts);

@@ -1,8 +1,13 @@
 // The camera rig: the viewpoint of each layout type, the shake, and the two zooms with the
-// zoom exclusion.
+// zoom exclusion; every shipped board framed on a portrait screen and on a phone.
 #include <gtest/gtest.h>
 
 #include "Scripts/UI/CameraController.h"
+#include "Scripts/Main/Cell.h"
+#include "Scripts/Other/Extentions/ExtensionData.h"
+#include "content/Content.h"
+#include "content/LevelFile.h"
+#include "engine/input/Input.h"
 #include "engine/core/Camera.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -132,6 +137,49 @@ TEST_F(CameraRigTest, AnOffsetZoomEasesItsOffsetAndEndsAtThePoint) {
     EXPECT_EQ(RigPos(), Vector3(13, 40, -7));
     EXPECT_NEAR(rig->deltaOffset.x, 10, 0.5f);
     EXPECT_FALSE(CameraController::IsZoom) << "offset zooms don't take the zoom lock";
+}
+
+// Every cell of every shipped level, seen through the main scene's camera at the level's
+// layout type, lies on the screen and below the HUD's top row (the level bar, the coins and
+// the moves card take the top fifth), on the 540 x 960 portrait screen and on a 390 x 844
+// phone; so does the head of the queue.
+TEST(CameraFramingTest, EveryShippedBoardFitsBothScreens) {
+    test::GameFixture fixture;
+    content::RegisterAll();
+    const std::pair<int, int> screens[] = {{540, 960}, {390, 844}};
+    for (int level = 1; level <= content::kAuthoredLevelCount; ++level) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        ExtensionData::Set(Data::Level, int32_t(level));
+        World::Get().LoadScene("Main");
+        for (int i = 0; i < 60 && !(World::Get().FindObjectOfType<LevelSpawner>() &&
+                                    World::Get().FindObjectOfType<LevelSpawner>()->isCarSet);
+             ++i)
+            test::GameFixture::Frame();
+        test::GameFixture::Frame(2);
+        const LevelSpawner* ls = World::Get().FindObjectOfType<LevelSpawner>();
+        ASSERT_TRUE(ls && ls->currentLevel);
+        ASSERT_EQ(ls->shownIndex(), level - 1);
+        const Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        std::vector<Vector3> points;
+        for (const Ref<Cell>& c : ls->totalCells) {
+            const Vector3 p = c->tf()->position();
+            const float h = content::kCellSize / 2;
+            for (const Vector3& d : {Vector3(-h, 0, -h), Vector3(h, 0, -h), Vector3(-h, 0, h), Vector3(h, 0, h)})
+                points.push_back(p + d);
+        }
+        ASSERT_FALSE(points.empty());
+        points.push_back(ls->currentLevel->enterPoint->transform()->position());
+        for (const auto& [w, h] : screens) {
+            Screen::SetSize(w, h);
+            for (const Vector3& p : points) {
+                const Vector3 s = cam->WorldToScreenPoint(p);
+                EXPECT_TRUE(s.x >= 0 && s.x <= float(w) && s.y >= 0 && s.y <= 0.8f * float(h))
+                    << w << " x " << h << ": (" << p.x << ", " << p.z << ") shows at (" << s.x << ", " << s.y << ")";
+            }
+        }
+        Screen::SetSize(540, 960);
+    }
 }
 
 }  // namespace

@@ -166,7 +166,9 @@ TEST(LevelFileTest, BrokenFilesAreRefusedNamingTheFileAndTheField) {
         {"level01.json", Level(R"("cars": [{"cell": 2}, {"cell": 9}], )" + kSpaces),
          "cars[0].cell: level 1 starts car 0 on cell 1, not 2"},
         {"level01.json", Level(R"("cars": [{"cell": 1}, {"cell": 9}, {"cell": 5}], "spaces": [{"cell": 3, "side": "top", "car": 0}, {"cell": 11, "side": "top", "car": 1}, {"cell": 7, "car": 2}])"),
-         "cars: level 1 starts at most 2 cars on the board, not 3"},
+         "cars: level 1 starts 2 cars on the board, not 3"},
+        {"level01.json", Level(R"("cars": [{"cell": 1}], "spaces": [{"cell": 3, "side": "top", "car": 0}])"),
+         "cars: level 1 starts 2 cars on the board, not 1"},
     };
     for (const Broken& b : cases) {
         const LevelParse r = ParseLevel(b.file, b.text);
