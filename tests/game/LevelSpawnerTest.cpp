@@ -260,13 +260,13 @@ TEST_F(LevelSpawnerShipped, QueueCarsWaitOutsideWithTheirWayInWhileBoardCarsAreP
 TEST_F(LevelSpawnerShipped, BeyondLevel25TheDrawnLevelPlacesItsCarsOnRandomRoadCells) {
     // Level 3's board: 20 cells, of them 8 parking cells, a cone and the entry cell, so a draw
     // over every free cell would put one of six cars on a space about every other time. Level
-    // 13's: 15 road cells for 9 board cars, more than are free while the cars still stand on
-    // the cells they were built on.
+    // 6's: 11 road cells besides the entry for 7 board cars, more than are free while the cars
+    // still stand on the cells they were built on.
     struct Case {
         const char* board;
         size_t boardCars;
     };
-    for (const Case& b : {Case{"Levels/level03", 6}, Case{"Levels/level13", 9}}) {
+    for (const Case& b : {Case{"Levels/level03", 6}, Case{"Levels/level06", 7}}) {
         SCOPED_TRACE(b.board);
         std::set<std::vector<const Cell*>> draws;
         for (uint32_t seed = 1; seed <= 12; ++seed) {
