@@ -49,6 +49,13 @@ bool ParseJsonInput(std::string_view text, Json& out, std::string& error, int de
             throw JsonTooDeep{};
         return true;
     };
+    // nlohmann's reader takes a NUL byte for the end of the input and would let what follows
+    // it pass unread; JSON has no place for one.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        error = "not valid JSON (a NUL character at byte " + std::to_string(nul + 1) + ")";
+        out = nullptr;
+        return false;
+    }
     try {
         out = Json::parse(text.begin(), text.end(), bound);
         return true;

@@ -27,4 +27,4 @@ if [ ! -f node_modules/.package-lock.json ] || ! cmp -s package-lock.json node_m
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
   cp package-lock.json node_modules/.parkline-lock
 fi
-exec node --test --test-reporter=spec test/browser.test.js
+exec node --test --test-reporter=spec test/browser.test.js test/store.test.js
