@@ -111,8 +111,8 @@ test("level 1 is played by touch, and the progress outlives a reload", { timeout
   await context.close();
 });
 
-// Clicks at 60 Hz, each press and release 8 ms apart, straight from the page's pointer events:
-// every one must be played, in order. They alternate between two cars, so each kept click
+// Clicks at 60 Hz, each a press and its release at once (as a script clicks), straight from the
+// page's pointer events: every one must be played, in order. They alternate between two cars, so each kept click
 // selects the other car: one change of `selected` in the history.
 async function clicksAt60Hz(page, points, count) {
   return page.evaluate(async ([points, count]) => {
@@ -128,7 +128,6 @@ async function clicksAt60Hz(page, points, count) {
       const pt = points[i % points.length];
       await at(i * 1000 / 60);
       send("pointerdown", pt);
-      await at(i * 1000 / 60 + 8);
       send("pointerup", pt);
     }
     // Every click waits its turn: a frame for its press and one for its release.
