@@ -49,3 +49,29 @@ void BM_HintLevel25(benchmark::State& state) {
 BENCHMARK(BM_HintLevel25)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The trap ratio of the levels table: every legal first order followed by a search, bounded by
+// the budget, for a plan that still fits. The autoplay's report pays this once per level; the
+// levels with the most cars and the tightest budgets cost the most.
+void BM_LevelTraps(benchmark::State& state) {
+    const int level = int(state.range(0));
+    bench::SetUpGame();
+    if (!bench::PlayLevel(state, level)) return;
+    const LevelSpawner* ls = bench::Spawner();
+    const Grid* grid = bench::TheGrid();
+    const plan::Minimum m = plan::SolveLevel(*ls, *grid);
+    const plan::LiveBoard b = plan::ReadBoard(*ls, *grid);
+    const plan::Phase p = plan::BoardPhase(*ls, b);
+    // What the queue's orders leave of the budget for the board's.
+    const int boardOrders = ls->currentLevel->turnC - (m.moves - m.boardCars - m.board.movesAside);
+    plan::Traps t;
+    for (auto _ : state) {
+        t = plan::CountTraps(b.board, p.model, boardOrders);
+        benchmark::DoNotOptimize(t.traps);
+    }
+    state.counters["orders"] = t.orders;
+    state.counters["traps"] = t.traps;
+    state.counters["nodes"] = double(t.nodes);
+    state.SetLabel(bench::ShownLabel(level) + (m.solved ? "" : " no plan"));
+}
+BENCHMARK(BM_LevelTraps)->Arg(14)->Arg(18)->Arg(21)->Arg(23)->Arg(25)->ArgName("level")->Unit(benchmark::kMillisecond);
