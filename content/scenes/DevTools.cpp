@@ -59,6 +59,7 @@ void BuildPanel(GameSettings& gs, Transform* root) {
         add(key, MakeToggle("Toggle", p, at)->gameObject());
     };
     toggle(Data::IsVibration);
+    toggle(Data::IsSound);
 
     std::vector<std::string> skins;
     for (int i = 0; i < kSkins; ++i) skins.push_back("Skin " + std::to_string(i));

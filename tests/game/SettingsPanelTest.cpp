@@ -296,7 +296,8 @@ TEST_F(SettingsPanelTest, MainsPanelHasARowForEachKeyWithAWorkingValueAndOpensFr
     std::vector<Data> keys;
     for (const PrefsData& r : main->datas) keys.push_back(r.key);
     EXPECT_EQ(keys, (std::vector<Data>{Data::Score, Data::Level, Data::Diamond, Data::Coin, Data::PlayerName,
-                                       Data::Stars, Data::IsVibration, Data::PlayerSkinIdx, Data::IsSlower}));
+                                       Data::Stars, Data::IsVibration, Data::IsSound, Data::PlayerSkinIdx,
+                                       Data::IsSlower}));
     ASSERT_NE(main->panelSettings.Get(), nullptr);
     EXPECT_FALSE(main->IsOpen());
 
