@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,12 +221,67 @@ private:
             return Fail("the planner found no way to park every car");
         }
         if (!rq.solved) return Fail("the planner found no way to park the queue cars");
+        if (o_.hintsAfter >= 0) {
+            plan::Result scramble;
+            scramble.actions = Scramble(b.board, board.model, budget_ - int(rq.actions.size()));
+            if (scramble.actions.empty()) return Hint();
+            Take(board, scramble);
+            return true;
+        }
         Take(board, rb);
+        return true;
+    }
+
+    // Up to hintsAfter random orders, each one the planner says still leaves a win within
+    // `moves` (the board's share of the budget).
+    std::vector<plan::Action> Scramble(const plan::Board& board, std::vector<plan::Car> cars, int moves) {
+        constexpr size_t kTries = 12;  // candidates weighed per order
+        std::vector<plan::Action> out;
+        for (int k = 0; k < o_.hintsAfter; ++k) {
+            std::vector<plan::Action> orders = plan::FirstOrders(board, cars);
+            std::shuffle(orders.begin(), orders.end(), rng_);
+            bool took = false;
+            for (size_t i = 0; i < orders.size() && i < kTries && !took; ++i) {
+                std::vector<plan::Car> after = cars;
+                const plan::Action& a = orders[i];
+                after[size_t(a.car)].cell = a.kind == plan::Action::Kind::Park ? -1 : a.cell;
+                const plan::Result r = plan::Solve(board, after);
+                if (!r.solved || int(r.actions.size()) > moves - 1) continue;
+                out.push_back(a);
+                cars = std::move(after);
+                --moves;
+                took = true;
+            }
+            if (!took) break;
+        }
+        return out;
+    }
+
+    // The game's hint from the board as it stands, taken as the next (and only) planned order.
+    bool Hint() {
+        const LevelSpawner* ls = Spawner();
+        const Grid* grid = World::Get().FindObjectOfType<Grid>();
+        const CanvasController* cc = World::Get().FindObjectOfType<CanvasController>();
+        if (!ls || !grid || !cc) return Fail("the scene has no level");
+        const LiveBoard b = ReadBoard(*ls, *grid);
+        Phase p = BoardPhase(*ls, b);
+        if (!b.error.empty() || !p.error.empty()) return Fail(!b.error.empty() ? b.error : p.error);
+        if (p.cars.empty()) {
+            Restart(Stage::WaitIdle);  // the completion (or the queue) is on its way
+            return true;
+        }
+        const plan::Suggestion s = plan::NextOrder(*ls, *grid, cc->turnCount);
+        if (!s.found) return Fail("the hint has no order (" + s.why + ")");
+        if (!p.cars[size_t(s.action.car)].SameAs(s.car)) return Fail("the hint names a car the board does not");
+        plan::Result one;
+        one.actions = {s.action};
+        Take(p, one);
         return true;
     }
 
     // Plans again from what the board shows.
     bool Replan() {
+        if (o_.hintsAfter >= 0) return Hint();
         const LevelSpawner* ls = Spawner();
         const Grid* grid = World::Get().FindObjectOfType<Grid>();
         if (!ls || !grid) return Fail("the scene has no level");
@@ -417,6 +473,7 @@ private:
     }
 
     AutoplayOptions o_;
+    std::mt19937_64 rng_{o_.seed};
     int listener_ = 0;
     uint64_t stateHandle_ = 0;
     bool exceptionSeen_ = false;

@@ -14,6 +14,10 @@
 // K is the fewest moves the planner found; the levels table (--report-md FILE, written at the
 // end) marks a K the search could not prove with "(best found)".
 //
+// With --hints N a level is played as a player stuck on it would: N random orders, each one
+// that the planner says still leaves a win within the moves left, then the hint (the game's
+// own, plan::NextOrder) one order at a time until the level is won.
+//
 // With --levels A-B the store gets Level = A before the first frame and the run goes on
 // through the level completions until level B is completed or a level fails; without it the
 // stored level is played once. From level 26 on the game draws what it plays (a random repeat
@@ -28,6 +32,10 @@ struct AutoplayOptions {
     int from = -1, to = -1;  // --levels A-B; -1: the stored level only
     int width = 540, height = 960;
     std::string reportPath;  // --report-md FILE: the levels table (docs/levels.md) goes there
+    // --hints N: each level starts with N random orders that still leave a win within the
+    // moves (drawn from `seed`), then the player follows the game's hint one order at a time.
+    int hintsAfter = -1;
+    unsigned long long seed = 1;
 };
 
 // Runs the world (its first scene already asked for); returns 0 when every level asked for

@@ -49,6 +49,8 @@ std::string Usage() {
            "                        the stored level)\n"
            "  --keep-going          the monkey goes on after a failure and sums them up at the end\n"
            "  --report-md FILE      with --autoplay: write the levels table (docs/levels.md) to FILE\n"
+           "  --hints N             with --autoplay: give N random orders that still leave a win\n"
+           "                        (drawn from --seed), then follow the hint one order at a time\n"
            "  --verbose             also print debug log lines\n"
            "  --help                print this text\n";
 }
@@ -107,6 +109,11 @@ ParseResult Parse(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--report-md") {
             path(i, a, o.reportMdPath);
+        } else if (a == "--hints") {
+            long n = 0;
+            if (value(i, a, v) && (!ToLong(v, n) || n < 0 || n > 1000))
+                r.error = "--hints needs a whole number of random orders from 0 to 1000, not '" + v + "'";
+            o.hintsAfter = int(n);
         } else if (a == "--keep-going") {
             o.keepGoing = true;
         } else if (a == "--monkey") {
@@ -165,6 +172,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
         else if (o.monkeyTaps >= 0) r.error = "--autoplay and --monkey do not go together";
     }
     if (r.error.empty() && !o.autoplay && !o.reportMdPath.empty()) r.error = "--report-md needs --autoplay";
+    if (r.error.empty() && !o.autoplay && o.hintsAfter >= 0) r.error = "--hints needs --autoplay";
     if (r.error.empty() && o.monkeyTaps < 0 && !o.autoplay && (seedGiven || levelsGiven))
         r.error = std::string(seedGiven ? "--seed" : "--levels") + " needs --monkey or --autoplay";
     return r;

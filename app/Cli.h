@@ -30,6 +30,7 @@ struct Options {
     bool seedGiven = false, levelsGiven = false;
     bool autoplay = false;           // --autoplay: the automatic player (app/Autoplay.h)
     std::string reportMdPath;        // --report-md FILE: the autoplay's levels table
+    int hintsAfter = -1;             // --hints N: the autoplay follows the hint after N random orders
 };
 
 struct ParseResult {

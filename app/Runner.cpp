@@ -13,6 +13,8 @@
 #include "Scripts/Main/GameController.h"
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/Main/Park.h"
+#include "Scripts/Main/PlanBoard.h"
+#include "Scripts/Main/Grid.h"
 #include "Scripts/Other/Extentions/ExtensionTypeCast.h"
 #include "Scripts/UI/CanvasController.h"
 #include "engine/audio/Audio.h"
@@ -144,6 +146,7 @@ constexpr Syntax kSyntax[] = {
     {"next-level", CommandKind::NextLevel, "", "next-level"},
     {"dump", CommandKind::Dump, "", "dump"},
     {"screenshot", CommandKind::Screenshot, "F", "screenshot FILE"},
+    {"hint", CommandKind::Hint, "", "hint"},
 };
 
 // Parses one non-empty line; returns the error text without the line number, "" when fine.
@@ -504,7 +507,9 @@ private:
                     if (cur_.frames > 0) return true;
                     break;
                 case CommandKind::UntilIdle:
+                case CommandKind::Hint:
                     if (AnyCarMoving()) return true;
+                    if (cur_.kind == CommandKind::Hint) PrintHint();
                     break;
                 case CommandKind::NextLevel:
                     spawnerAtStart_ = Spawner();
@@ -552,8 +557,10 @@ private:
                 done = ++phase_ >= cur_.frames;
                 break;
             case CommandKind::UntilIdle:
+            case CommandKind::Hint:
                 done = !AnyCarMoving();
                 if (!done && TimedOut()) return Fail(1, Where() + "cars still moving after 60 s of game time");
+                if (done && cur_.kind == CommandKind::Hint) PrintHint();
                 break;
             case CommandKind::NextLevel: {
                 if (CanvasController* cc = World::Get().FindObjectOfType<CanvasController>()) cc->PressNext();
@@ -574,6 +581,26 @@ private:
         if (!done) return true;
         busy_ = false;
         return Begin();
+    }
+
+    // The hint as script lines: "hint: tap-car I then tap-cell X Z (N orders to go)", or
+    // "hint: none (why)".
+    static void PrintHint() {
+        const LevelSpawner* ls = Spawner();
+        const Grid* grid = World::Get().FindObjectOfType<Grid>();
+        const CanvasController* cc = World::Get().FindObjectOfType<CanvasController>();
+        if (!ls || !grid || !cc || grid->z <= 0) {
+            std::printf("hint: none (no level)\n");
+        } else if (const plan::Suggestion s = plan::NextOrder(*ls, *grid, cc->turnCount); !s.found) {
+            std::printf("hint: none (%s)\n", s.why.c_str());
+        } else {
+            int car = 0;
+            while (size_t(car) < ls->cars.size() && !ls->cars[size_t(car)].SameAs(s.car)) ++car;
+            std::printf("hint: tap-car %d then tap-cell %d %d (%s; %d orders to go)\n", car, s.action.cell / grid->z,
+                        s.action.cell % grid->z, s.action.kind == plan::Action::Kind::Park ? "park" : "move aside",
+                        s.orders);
+        }
+        std::fflush(stdout);
     }
 
     // The screen point a pointer command acts on; empty (and the run failed) when the level

@@ -56,7 +56,7 @@ std::string ApplySets(const std::vector<std::string>& sets);
 // [SECTION] --script
 
 enum class CommandKind {
-    TapCar, TapCell, TapScreen, Press, Release, Wait, Frames, UntilIdle, NextLevel, Dump, Screenshot,
+    TapCar, TapCell, TapScreen, Press, Release, Wait, Frames, UntilIdle, NextLevel, Dump, Screenshot, Hint,
 };
 
 struct Command {
@@ -79,7 +79,7 @@ struct ScriptParse {
 // are skipped:
 //   tap-car I        tap-cell X Z       tap-screen PX PY    press PX PY    release
 //   wait SECONDS     frames N           until-idle          next-level     dump
-//   screenshot FILE  (FILE without spaces)
+//   screenshot FILE  (FILE without spaces)    hint
 ScriptParse ParseScript(std::string_view text);
 
 // ---------------------------------------------------------------------------------------------

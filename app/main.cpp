@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
         play.width = o.width;
         play.height = o.height;
         play.reportPath = o.reportMdPath;
+        play.hintsAfter = o.hintsAfter;
+        play.seed = o.seed;
         code = app::RunAutoplay(play);
         world.Reset();
         return code;

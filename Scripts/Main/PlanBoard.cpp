@@ -130,4 +130,46 @@ Minimum SolveLevel(const LevelSpawner& ls, const Grid& grid, const Limits& limit
     return m;
 }
 
+Suggestion NextOrder(const LevelSpawner& ls, const Grid& grid, int movesLeft, const Limits& limits) {
+    Suggestion s;
+    const LiveBoard b = ReadBoard(ls, grid);
+    if (!b.error.empty()) {
+        s.why = b.error;
+        return s;
+    }
+    const Phase board = BoardPhase(ls, b);
+    if (!board.error.empty()) {
+        s.why = board.error;
+        return s;
+    }
+    if (board.cars.empty()) {
+        s.why = "no car on the board waits for an order";
+        return s;
+    }
+    const Result r = Solve(b.board, board.model, limits);
+    if (!r.solved || r.actions.empty()) {
+        s.why = "no plan parks the cars left";
+        return s;
+    }
+    s.orders = int(r.actions.size());
+    // The queue comes in once the board is clear; its orders count against the same moves.
+    if (!ls.queCarsEntered) {
+        const Phase queue = QueuePhase(ls, b);
+        const Result rq = Solve(b.board, queue.model, limits);
+        if (!queue.error.empty() || !rq.solved) {
+            s.why = "no plan parks the queue cars";
+            return s;
+        }
+        s.orders += int(rq.actions.size());
+    }
+    if (s.orders > movesLeft) {
+        s.why = "the cars left need " + std::to_string(s.orders) + " moves, " + std::to_string(movesLeft) + " are left";
+        return s;
+    }
+    s.found = true;
+    s.action = r.actions.front();
+    s.car = board.cars[size_t(s.action.car)];
+    return s;
+}
+
 }  // namespace pl::plan

@@ -63,4 +63,16 @@ struct Minimum {
 };
 Minimum SolveLevel(const LevelSpawner& ls, const Grid& grid, const Limits& limits = {});
 
+// The hint: the next order of a plan that completes the level from the board as it stands.
+struct Suggestion {
+    bool found = false;
+    Ref<pl::Car> car;       // the car to tap
+    Action action;          // where to send it (action.car is its index in the board phase)
+    int orders = 0;         // orders the whole plan needs from here, the queue's included
+    std::string why;        // when none is found
+};
+// `movesLeft`: the moves the player has; a plan that needs more is no plan. Cars must stand
+// (nothing driving) for the board to read true.
+Suggestion NextOrder(const LevelSpawner& ls, const Grid& grid, int movesLeft, const Limits& limits = {});
+
 }  // namespace pl::plan

@@ -107,6 +107,8 @@ TEST_F(AutoplayTest, EveryAuthoredLevelIsWonWithinItsBudget) {
     // Completing level 25 stores level 26: the random repeats come next.
     const nlohmann::json prefs = nlohmann::json::parse(ReadFile(store));
     EXPECT_EQ(prefs["entries"]["Level"]["i"], 26);
+    // The planner's plans are the fewest orders, so every level earned its 3 stars.
+    EXPECT_EQ(prefs["entries"]["Stars"]["s"], std::string(25, '3'));
 
     // The design rules, as the planner measured the boards: every level starts its whole row
     // of the car-position table; from level 4 on some car must wait or be moved aside, and the
@@ -156,6 +158,29 @@ TEST_F(AutoplayTest, EveryAuthoredLevelIsWonWithinItsBudget) {
 // Levels 26 and on are drawn by the game: a board of levels 9 to 25 with its cars on random
 // cells and its authored budget, so some can't be won. A lost level is played again (as the
 // game does), with the next seed. The figure is reported, not asserted.
+// The hint from positions a player can reach: a few random orders that still leave a win, then
+// the game's hint followed order by order wins every authored level within its budget.
+TEST_F(AutoplayTest, TheHintWinsFromSampledPositions) {
+    struct Sample {
+        const char* orders;
+        const char* seed;
+    } samples[] = {{"2", "3"}, {"5", "11"}};
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(std::string(s.orders) + " random orders, seed " + s.seed);
+        const BinaryRun r = RunBinary({"--headless", "--autoplay", "--levels", "1-25", "--hints", s.orders, "--seed", s.seed,
+                                       "--prefs", (dir / (std::string("hints-") + s.seed + ".json")).string()});
+        std::string all;
+        for (const std::string& l : r.lines) all += l + "\n";
+        EXPECT_EQ(r.code, 0) << all;
+        const std::vector<LevelLine> lines = LevelLines(r);
+        ASSERT_EQ(lines.size(), 25u) << all;
+        for (const LevelLine& l : lines) {
+            EXPECT_TRUE(l.completed) << "level " << l.level << ": " << l.why;
+            EXPECT_LE(l.moves, l.budget) << "level " << l.level;
+        }
+    }
+}
+
 TEST_F(AutoplayTest, SeededRandomRepeatsReportHowManyAreWon) {
     constexpr int kRepeats = 50;
     const fs::path store = dir / "prefs.json";

@@ -94,6 +94,19 @@ TEST_F(RunnerScenarioTest, ScriptDumpsAndWaits) {
     EXPECT_EQ(r.lines[1], r.lines[2]) << "the exit dump shows the last frame";
 }
 
+// The hint prints its order as script lines; followed, they win level 1, after which there is
+// nothing left to hint.
+TEST_F(RunnerScenarioTest, HintPrintsAnOrderThatCanBeFollowed) {
+    const fs::path s = Script("hint\ntap-car 0\ntap-cell 0 3\nuntil-idle\nhint\ntap-car 1\ntap-cell 2 3\nuntil-idle\nhint\ndump\n");
+    const BinaryRun r = RunBinary({"--headless", "--prefs", Store(), "--script", s.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 4u) << r.err;
+    EXPECT_EQ(r.lines[0], "hint: tap-car 0 then tap-cell 0 3 (park; 2 orders to go)");
+    EXPECT_EQ(r.lines[1], "hint: tap-car 1 then tap-cell 2 3 (park; 1 orders to go)");
+    EXPECT_EQ(r.lines[2], "hint: none (no car on the board waits for an order)");
+    EXPECT_EQ(nlohmann::json::parse(r.lines[3])["state"], "LevelCompleted");
+}
+
 TEST_F(RunnerScenarioTest, TapsAndPressesRunFrames) {
     const fs::path s = Script("tap-screen 270 480\npress 10 10\nframes 5\nrelease\ndump\n");
     const BinaryRun r = RunBinary({"--headless", "--prefs", Store(), "--script", s.string()});
