@@ -26,6 +26,7 @@
 #include "Scripts/Main/Enum/UIButtonType.h"
 #include "Scripts/UI/CanvasController.h"
 #include "Scripts/UI/FormatTxt.h"
+#include "Scripts/UI/HintButton.h"
 #include "Scripts/UI/KeyboardShortcuts.h"
 #include "Scripts/UI/LevelBar.h"
 #include "Scripts/UI/ResultPanels.h"
@@ -357,6 +358,14 @@ HudPoints BuildHud(CanvasController& cc, Transform* canvas) {
     Button* pause = MakeButton("PauseButton", h, {0, 1}, {44, -60}, {128, 128}, "", kChip, 40);
     PauseGlyph(pause->transform());
     UIButton::Bind(pause, UIButtonType::Pause);
+
+    // Hint, under the pause button: the price of the next hint below it.
+    Button* hintButton = MakeButton("HintButton", h, {0, 1}, {44, -210}, {128, 128}, "?", kChip, 84);
+    if (Text* q = hintButton->GetComponentInChildren<Text>()) q->color = kInk;
+    auto* hinter = hintButton->gameObject()->AddComponent<HintButton>();
+    hinter->button = hintButton;
+    hinter->priceTxt = Label("HintPrice", h, {0, 1}, {18, -346}, {180, 48}, "FREE", 34, kWhite, TextAnchor::MiddleCenter, true);
+    hintButton->onClick.AddListener([hinter] { hinter->Click(); });
 
     // Coins, top right: the coin is the point earned coins fly to; the total is written left of it.
     // Both pivots sit where they point: the coin's centre, the total's right end.

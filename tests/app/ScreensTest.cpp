@@ -10,6 +10,7 @@
 #include "Scripts/Main/Grid.h"
 #include "Scripts/Other/Extentions/ExtensionTypeCast.h"
 #include "Scripts/UI/FormatTxt.h"
+#include "Scripts/UI/HintButton.h"
 #include "Scripts/UI/LeaderBoard.h"
 #include "Scripts/UI/LevelBar.h"
 #include "Scripts/UI/ResultPanels.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -239,6 +241,38 @@ TEST_F(ScreensTest, LevelOneThroughTapsShowsTheCompletedPanelUntilNext) {
     EXPECT_FALSE(cc->menu->activeSelf()) << "the next level opens in play";
     EXPECT_TRUE(cc->hud->activeSelf());
     EXPECT_EQ(GameController::State(), GameState::Playing);
+}
+
+// The first hint of a level is free and shows the planned car pulsing with its path; the next
+// costs a coin, and with no coin the button greys out.
+TEST_F(ScreensTest, TheHintIsFreeOnceThenCostsACoin) {
+    Start(25);
+    TapButton("Canvas/Menu/Card/Play");
+    auto* hint = Named("Canvas/Hud/HintButton")->GetComponent<HintButton>();
+    ASSERT_NE(hint, nullptr);
+    GameController::Coin = 1;
+    EXPECT_EQ(hint->priceTxt->text, "FREE");
+    TapButton("Canvas/Hud/HintButton");
+    ASSERT_NE(hint->shownCar(), nullptr);
+    EXPECT_EQ(GameController::Coin, 1) << "the first one is free";
+    EXPECT_EQ(hint->priceTxt->text, "1 COIN");
+    const Ref<SceneObject> path = hint->shownPath();
+    ASSERT_TRUE(path) << "its path is drawn";
+    EXPECT_NE(path->GetComponent<LineRenderer>(), nullptr);
+    EXPECT_EQ(hint->shownCar()->moveLine.Get(), nullptr) << "the car keeps no line of an order";
+    EXPECT_EQ(cc->turnCount, A::LS()->currentLevel->turnC) << "a hint gives no order";
+
+    TapButton("Canvas/Hud/HintButton");
+    EXPECT_EQ(GameController::Coin, 0);
+    EXPECT_EQ(I(Data::Coin), 0);
+    EXPECT_FALSE(hint->button->interactable) << "no coin left to pay";
+    TapButton("Canvas/Hud/HintButton");
+    EXPECT_EQ(GameController::Coin, 0);
+
+    // It shows for a while, then the car stops pulsing and its line goes.
+    Frame(int(hint->showSeconds * 60) + 2);
+    EXPECT_EQ(hint->shownCar(), nullptr);
+    EXPECT_FALSE(path);
 }
 
 // Taps reach the lot through the start menu, so a level can end under it: its result shows
