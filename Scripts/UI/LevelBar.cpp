@@ -1,9 +1,13 @@
 #include "Scripts/UI/LevelBar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/Other/AHelpers.h"
+#include "engine/core/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Graphic.h"
 
@@ -98,6 +102,24 @@ void LevelBar::StageData(int level, float progressScore, int stage) {
         if (Stage* s = stages[size_t(i)])
             s->SetState(i < done ? StageState::Done : i == done ? StageState::Selected : StageState::None);
     if (nxt) nxt->SetState(done >= stage ? StageState::Done : StageState::None);
+}
+
+float LevelProgress::Share() {
+    const LevelSpawner* ls = LevelSpawner::Instance();
+    size_t total = ls->queCars.size();  // waiting ones are not yet among the cars
+    for (const Ref<Car>& c : ls->cars)
+        if (c && std::find_if(ls->queCars.begin(), ls->queCars.end(), [&](const Ref<Car>& q) { return q.SameAs(c); }) ==
+                     ls->queCars.end())
+            ++total;
+    return total ? std::min(1.0f, float(ls->parkedCars.size()) / float(total)) : 0.0f;
+}
+
+void LevelProgress::Update() {
+    shown_ += (Share() - shown_) * (1 - std::exp(-rate * Time::unscaledDeltaTime()));
+    // The dot is the bar's stage marker without a number (the level markers carry theirs).
+    for (Transform* child : tf()->children())
+        if (const Stage* st = child->gameObject()->GetComponent<Stage>(); st && !st->levelTxt)
+            child->SetLocalPosition({from + (to - from) * shown_, 0, 0});
 }
 
 }  // namespace pl

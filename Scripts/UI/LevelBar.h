@@ -63,4 +63,23 @@ private:
     Stage* Marker(const Template& t, const Vector3& localPos);
 };
 
+// The level bar's dot moves from the current level towards the next as the cars of the level
+// park: it stands at the share of the level's cars parked (the queue's included), easing to
+// each new share.
+class LevelProgress : public MB {
+public:
+    static constexpr const char* kClassName = "LevelProgress";
+
+    float from = -80, to = 80;  // the dot's x on the bar at no car and at every car parked
+    float rate = 6;             // how fast it eases (1/s)
+
+    // The share of the level's cars that are parked, 0 to 1.
+    static float Share();
+    void Update() override;
+    float shown() const { return shown_; }
+
+private:
+    float shown_ = 0;
+};
+
 }  // namespace pl

@@ -347,6 +347,7 @@ HudPoints BuildHud(CanvasController& cc, Transform* canvas) {
     // The line the markers sit on.
     Shape("Track", barGo->transform(), {0.5f, 0.5f}, {0, 0}, {300, 12}, Color(1, 1, 1, 0.85f), 6);
     cc.hudLevelBar = bar;
+    barGo->AddComponent<LevelProgress>();  // the dot follows the cars parked
 
     // Moves left: a card whose animator punches on every spent move.
     Image* moves = Shape("MoveCounter", h, {0.5f, 1}, {0, -220}, {300, 170}, kChip, 44);

@@ -243,6 +243,26 @@ TEST_F(ScreensTest, LevelOneThroughTapsShowsTheCompletedPanelUntilNext) {
     EXPECT_EQ(GameController::State(), GameState::Playing);
 }
 
+// The level bar's dot stands at the share of cars parked: level 1 has two, so one parked puts
+// it half way, after an easing.
+TEST_F(ScreensTest, TheLevelBarsDotFollowsTheCarsParked) {
+    Start();
+    TapButton("Canvas/Menu/Card/Play");
+    auto* progress = Named("Canvas/Hud/LevelBar")->GetComponent<LevelProgress>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FLOAT_EQ(progress->shown(), 0);
+    TapCar(1);
+    TapCell(2, 3);
+    UntilIdle();
+    EXPECT_FLOAT_EQ(LevelProgress::Share(), 0.5f);
+    Frame(60);
+    EXPECT_NEAR(progress->shown(), 0.5f, 0.02f);
+    float dotX = -1000;
+    for (Transform* c : progress->transform()->children())
+        if (const Stage* st = c->gameObject()->GetComponent<Stage>(); st && !st->levelTxt) dotX = c->localPosition().x;
+    EXPECT_NEAR(dotX, (progress->from + progress->to) * 0.5f, 2.0f) << "half way between the two levels";
+}
+
 // The first hint of a level is free and shows the planned car pulsing with its path; the next
 // costs a coin, and with no coin the button greys out.
 TEST_F(ScreensTest, TheHintIsFreeOnceThenCostsACoin) {
