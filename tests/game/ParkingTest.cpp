@@ -7,6 +7,7 @@
 #include "Scripts/Main/Coin.h"
 #include "Scripts/Main/Driver.h"
 #include "Scripts/Other/Extentions/ExtensionTypeCast.h"
+#include "engine/platform/DevSwitch.h"
 
 namespace pl {
 namespace {
@@ -27,6 +28,15 @@ constexpr const char* kQueue = R"({
   "queue": [{"recentCell": 4}, {"recentCell": 7}],
   "spaces": [{"cell": 5, "side": "top", "car": 0}, {"cell": 2, "side": "top", "queueCar": 0},
              {"cell": 8, "side": "top", "queueCar": 1}]
+})";
+
+// 4 × 4 with spaces opening from the left edge, the right edge and the top row; the cars of
+// the side spaces stand beside each other in the middle.
+constexpr const char* kSides = R"({
+  "turnC": 9, "type": "I", "columns": 4, "rows": 4,
+  "cars": [{"cell": 5}, {"cell": 9}, {"cell": 6}],
+  "spaces": [{"cell": 1, "side": "left", "car": 0}, {"cell": 14, "side": "right", "car": 1},
+             {"cell": 7, "side": "top", "car": 2}]
 })";
 
 struct ParkingTest : ::testing::Test, test::PlayFixture {
@@ -244,6 +254,38 @@ TEST_F(ParkingTest, OnLevelOneTheHandMovesOnToTheFirstUnplacedCarOrHides) {
         EXPECT_EQ(handImg->enabled(), c.moved) << "the picture comes back with the move";
         EXPECT_EQ(!cc->handImageGo->activeSelf(), c.hidden);
     }
+}
+
+// Every number on the board reads upright from the camera: it lies flat (facing up) with its
+// top pointing away from the camera along the ground, on spaces facing any way and on a car
+// while it turns. Cell indices show only with the developer switch.
+TEST_F(ParkingTest, BoardNumbersReadUprightAndCellIndicesAreForDevelopers) {
+    for (const bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "developer switch on" : "developer switch off");
+        DevSwitch::Set(dev);
+        Play(kSides);
+        const Vector3 f = cam->transform()->forward();
+        const Vector3 away = glm::normalize(Vector3(f.x, 0, f.z));
+        auto expectUpright = [&](const TextMesh* t, const std::string& what) {
+            const Quaternion r = t->transform()->rotation();
+            EXPECT_GT(glm::dot(r * Vector3(0, 1, 0), away), 0.999f) << what << ": its top points away";
+            EXPECT_GT(glm::dot(r * Vector3(0, 0, -1), Vector3(0, 1, 0)), 0.999f) << what << ": it faces up";
+        };
+        for (const Ref<SceneObject>& p : Grid::Instance()->parks) {
+            const Park* park = p->GetComponent<Park>();
+            expectUpright(park->idTxt.Get(), "space " + std::to_string(park->id));
+        }
+        Car* car = CarAt(1);
+        TapCar(1);
+        TapCell(3, 2);  // its space on the right edge: the car turns on the way
+        for (int i = 0; i < 40; ++i) {
+            Frame();
+            expectUpright(car->lotIdTxt.Get(), "car 1 at frame " + std::to_string(i));
+        }
+        for (const Ref<Cell>& c : ls->totalCells) EXPECT_EQ(c->txt->gameObject()->activeInHierarchy(), dev);
+        World::Get().Reset();
+    }
+    DevSwitch::Set(false);
 }
 
 }  // namespace
