@@ -52,7 +52,7 @@ std::string JsonParseErrorText(const char* what) {
     // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.
     std::string_view text = what;
     if (const auto cut = text.find("] "); cut != std::string_view::npos) text.remove_prefix(cut + 2);
-    return "not valid JSON (" + ReplaceInvalidUtf8(text) + ")";
+    return "not valid JSON: " + ReplaceInvalidUtf8(text);
 }
 
 }  // namespace pl

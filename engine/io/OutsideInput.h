@@ -30,7 +30,7 @@ bool ReadInputFile(const std::string& path, std::string& out, std::string& error
 
 // Parses `text` as one JSON document into `out` (nlohmann::json, or a basic_json of other
 // number types). On failure returns false with `error` saying what and where, in valid UTF-8:
-// "not valid JSON (parse error at line 1, column 2: syntax error ...)", "nested deeper than 64
+// "not valid JSON: parse error at line 1, column 2: syntax error ...", "nested deeper than 64
 // levels".
 template <class Json>
 bool ParseJsonInput(std::string_view text, Json& out, std::string& error, int depthCap = kJsonDepthCap);
@@ -52,7 +52,7 @@ bool ParseJsonInput(std::string_view text, Json& out, std::string& error, int de
     // nlohmann's reader takes a NUL byte for the end of the input and would let what follows
     // it pass unread; JSON has no place for one.
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
-        error = "not valid JSON (a NUL character at byte " + std::to_string(nul + 1) + ")";
+        error = "not valid JSON: a NUL character at byte " + std::to_string(nul + 1);
         out = nullptr;
         return false;
     }

@@ -302,7 +302,7 @@ TEST_F(PrefsFile, ADocumentThatDoesNotReadIsSetAsideWithOneErrorAndDefaultsAreUs
         {"binary junk", std::string("\0\x01\xfe\xff\x00{", 6), "not valid JSON"},
         // Read up to the NUL only, this passed as sound and the next save lost the rest.
         {"a NUL after the document", std::string(R"({"version":1,"entries":{"Coin":{"i":9}}})") + '\0' + "tail",
-         "not valid JSON (a NUL character at byte 41)"},
+         "not valid JSON: a NUL character at byte 41"},
         {"ill-formed UTF-8", R"({"version":1,"entries":{"Coin":{"i":9},"Name":{"s":")" "\xff" R"("}}})", "not valid JSON"},
         {"top level is an array", "[1,2,3]", "top level"},
         {"no version", R"({"entries":{"Coin":{"i":9}}})", "version"},
