@@ -72,6 +72,14 @@ EM_JS(void, pl_web_install_test_hook, (), {
     };
 });
 
+// Leaving the page (another tab, the home screen, the phone locked) during a level opens the
+// pause panel, so that coming back the player resumes by choice rather than straight into play.
+EM_JS(void, pl_web_watch_page, (), {
+    document.addEventListener("visibilitychange", function() {
+        if (document.hidden) _parkline_web_page_hidden();
+    });
+});
+
 EM_JS(void, pl_web_ready, (), { window.parkline.readyAt = performance.now(); });
 
 EM_JS(void, pl_web_history, (const char* entry), { window.parkline.history.push(JSON.parse(UTF8ToString(entry))); });
@@ -160,9 +168,17 @@ private:
     int selected_ = -1;
 };
 
+// The pause panel over a level in play; anything else (the start menu, a result panel, the
+// settings panel) stays as it is. A pause is not a progression event: nothing is reported.
+void PauseForPage() {
+    CanvasController* cc = World::Get().FindObjectOfType<CanvasController>();
+    if (cc && cc->InPlay()) cc->Pause(0);
+}
+
 }  // namespace
 
 int RunWebGame() {
+    InstallWebConsole();
     Log::AddListener([](LogKind kind, const std::string& text) {
         g_log.push_back(kind == LogKind::Log ? text : "[" + std::string(LogKindName(kind)) + "] " + text);
         if (g_log.size() > kLogLines) g_log.pop_front();
@@ -173,6 +189,7 @@ int RunWebGame() {
     content::RegisterAll();
     World::Get().LoadScene(content::FirstScene());
     pl_web_install_test_hook();
+    pl_web_watch_page();
 
     RunOptions run;
     run.afterFrame = FrameWatch();
@@ -182,6 +199,8 @@ int RunWebGame() {
 }  // namespace pl::app
 
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void parkline_web_page_hidden() { pl::app::PauseForPage(); }
 
 EMSCRIPTEN_KEEPALIVE const char* parkline_test_state() {
     pl::app::g_state = pl::app::StateJson(pl::app::g_log);

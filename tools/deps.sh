@@ -12,6 +12,7 @@ PACKAGES=(
   python3-matplotlib  # tools/levels_chart.py: the levels' difficulty chart
   clang libclang-rt-14-dev llvm-14  # fuzzing and sanitizer runs (llvm-symbolizer for stacks)
   emscripten chromium nodejs fonttools  # the web build and its browser test
+  librsvg2-bin  # the web app icons, rendered from web/icon.svg
 )
 
 missing=()

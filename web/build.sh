@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game for the browser into web/dist/: index.html, parkline.js, parkline.wasm
-# (levels and font embedded). tools/deps.sh installs the Debian packages it needs when run as
+# Builds the game for the browser into web/dist/: index.html, the service worker sw.js, and the
+# build's content-named files (parkline.<hash>.js and .wasm with the levels and font embedded,
+# the manifest and the icons, drawn from web/icon.svg); web/pack.mjs names and stamps them. tools/deps.sh installs the Debian packages it needs when run as
 # root, otherwise prints the command. Serve web/dist/ over HTTP (README, "In the browser").
 #
 #   web/build.sh                          optimised (-O2) build in build-web/
@@ -22,16 +23,24 @@ build="${PARKLINE_WEB_BUILD:-$root/build-web}"
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
 ninja -C "$build" parkline parkline_web_floor  # the floor page: tools/bench.sh --web
 
+# The files under their plain names, then packed into web/dist/ under their content's names.
+built="$build/web-files"
+rm -rf "$built"
+mkdir -p "$built"
+cp "$build/parkline.js" "$build/parkline.wasm" "$built/"
+[ ! -f "$build/parkline.data" ] || cp "$build/parkline.data" "$built/"
+for px in 192 512; do
+  rsvg-convert -w "$px" -h "$px" "$root/web/icon.svg" -o "$built/icon-$px.png"
+done
 dist="$root/web/dist"
-mkdir -p "$dist"
-cp "$root/web/index.html" "$build/parkline.js" "$build/parkline.wasm" "$dist/"
+node "$root/web/pack.mjs" "$built" "$dist"
 
 total=0
-for f in index.html parkline.js parkline.wasm; do
+for f in index.html sw.js $(cd "$dist" && ls parkline.* manifest.* icon-*); do
   raw=$(stat -c %s "$dist/$f")
   gz=$(gzip -9 -c "$dist/$f" | wc -c)
   total=$((total + gz))
-  printf '%-14s %9d bytes, %8d gzipped\n' "$f" "$raw" "$gz"
+  printf '%-34s %9d bytes, %8d gzipped\n' "$f" "$raw" "$gz"
 done
-printf '%-14s %9s        %8d gzipped\n' "total" "" "$total"
+printf '%-34s %9s        %8d gzipped\n' "total" "" "$total"
 echo "web/dist/ is ready: serve it with  python3 -m http.server -d web/dist 8000  and open http://127.0.0.1:8000/"

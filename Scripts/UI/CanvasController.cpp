@@ -123,6 +123,14 @@ void CanvasController::LevelCompleted(float time, int level, const LeaderBoardDa
     StartRoutine(LevelCompletedCor(time, level, datas));
 }
 
+bool CanvasController::InPlay() const {
+    const SceneObject* h = hud.Get();
+    const SceneObject* m = menu.Get();
+    const SceneObject* p = pause.Get();
+    return GameController::State() == GameState::Playing && h && h->activeInHierarchy() &&
+           !(m && m->activeInHierarchy()) && !(p && p->activeInHierarchy());
+}
+
 void CanvasController::Pause(float time) { StartRoutine(PauseCor(time)); }
 void CanvasController::Resume(float time) { StartRoutine(ResumeCor(time)); }
 void CanvasController::Replay(float time) { StartRoutine(ReplayCor(time)); }

@@ -87,6 +87,9 @@ public:
     void ReadPlayerName();
     // True while any car of the level still counts as moving.
     bool CheckIfCarMoving() const;
+    // A level in play on screen: the HUD up, no start menu or pause panel over it, the game
+    // playing (what Escape and leaving the page pause).
+    bool InPlay() const;
 
     void HudScore(float score);
     void HudBest(float best);

@@ -13,14 +13,10 @@ void KeyboardShortcuts::Update() {
     // Only a level in play pauses: not under the start menu (whose name field takes Escape to
     // undo an edit), a result panel or the settings panel.
     if (Input::GetKeyDown(Key::Escape) && Time::frameCount() > askedFrame_ + 1) {
-        const SceneObject* pause = cc->pause.Get();
-        const SceneObject* hud = cc->hud.Get();
-        const SceneObject* menu = cc->menu.Get();
-        const bool inPlay = hud && hud->activeInHierarchy() && !(menu && menu->activeInHierarchy());
         if (IsPause()) {
             cc->Resume(0);
             askedFrame_ = Time::frameCount();
-        } else if (IsPlaying() && inPlay && !(pause && pause->activeInHierarchy())) {
+        } else if (cc->InPlay()) {
             cc->Pause(0);
             askedFrame_ = Time::frameCount();
         }

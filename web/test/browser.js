@@ -39,10 +39,10 @@ export async function launch() {
   });
 }
 
-export async function serveDist() {
-  if (!existsSync(join(distDir, "parkline.wasm")))
-    throw new Error(`${distDir} has no build: run web/build.sh first`);
-  return serve(distDir);
+export async function serveDist(dir = distDir) {
+  if (!existsSync(join(dir, "build.json")))
+    throw new Error(`${dir} has no build: run web/build.sh first`);
+  return serve(dir);
 }
 
 // A page on a phone-sized touch screen; console errors and page errors are collected.

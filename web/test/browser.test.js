@@ -29,19 +29,47 @@ test("level 1 is played by touch, and the progress outlives a reload", { timeout
     navigator.vibrate = (pattern) => (window.vibrations.push(pattern), true);
   });
 
-  // The loading text stands until the first frame, then goes. The code is held back a moment
-  // so that the page is seen before it.
+  // What the loading screen showed: its share after each change, and the frames drawn when
+  // it went.
+  await context.addInitScript(() => {
+    window.loadingSeen = { shares: [], goneAtFrame: null };
+    document.addEventListener("DOMContentLoaded", () => {
+      const loading = document.getElementById("loading");
+      new MutationObserver(() => {
+        window.loadingSeen.shares.push(Number(loading.getAttribute("aria-valuenow")));
+        if (loading.hidden && window.loadingSeen.goneAtFrame === null)
+          window.loadingSeen.goneAtFrame = window.parkline ? window.parkline.frames : -1;
+      }).observe(loading, { attributes: true });
+    });
+  });
+  const consoleLines = [];
+  page.on("console", (m) => consoleLines.push({ type: m.type(), text: m.text() }));
+
+  // The loading screen stands until the first frame, then goes. The code is held back a
+  // moment so that the page is seen before it, with the size of what is coming, and comes at
+  // a phone network's pace (4 Mbit/s) so that the bar has bytes to count.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 40, downloadThroughput: 500000, uploadThroughput: 500000 });
   let release;
   const held = new Promise((ok) => (release = ok));
-  await page.route("**/parkline.wasm", async (route) => (await held, route.continue()));
+  await page.route("**/parkline.*.wasm", async (route) => (await held, route.continue()));
   await page.goto(server.url, { waitUntil: "domcontentloaded" });
-  assert.equal(await page.isVisible("#message"), true);
-  assert.match(await page.textContent("#message"), /Loading/);
+  assert.equal(await page.isVisible("#loading"), true);
+  assert.match(await page.textContent("#bytes"), /^Loading… 0\.0 of 1\.\d MB$/);
   release();
   await page.waitForFunction(() => window.parkline && window.parkline.firstFrameAt !== null && window.parkline.frames > 0, null, { timeout: 60000 });
-  await page.waitForFunction(() => document.getElementById("message").hidden);
+  await page.waitForFunction(() => document.getElementById("loading").hidden);
   await ready(page);
-  await page.unroute("**/parkline.wasm");
+  await page.unroute("**/parkline.*.wasm");
+  await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  // The bar moved with the bytes, up to full, and went in the frame that drew the game: no
+  // blank canvas in between.
+  const seen = await page.evaluate(() => window.loadingSeen);
+  assert.ok(seen.shares.some((x) => x > 0 && x < 100), `the bar never stood part way: ${seen.shares}`);
+  assert.deepEqual(seen.shares, [...seen.shares].sort((a, b) => a - b), "the bar went back");
+  assert.equal(seen.shares.at(-1), 100);
+  assert.equal(seen.goneAtFrame, 1, "the loading screen went before or after the first frame");
 
   // The drawing buffer follows the canvas's CSS size and the pixel ratio.
   const size = await page.evaluate(() => {
@@ -101,6 +129,9 @@ test("level 1 is played by touch, and the progress outlives a reload", { timeout
   assert.equal(stored.entries.Coin.i, coins);
   const vibrations = await page.evaluate(() => window.vibrations);
   assert.ok(vibrations.includes(10), `a parked car vibrates 10 ms (calls: ${JSON.stringify(vibrations)})`);
+  // The game's plain log lines are debug output, not warnings.
+  assert.ok(consoleLines.some((l) => l.type === "debug" && l.text === "SUCCESS"), "no SUCCESS line in console.debug");
+  assert.deepEqual(consoleLines.filter((l) => (l.type === "warning" || l.type === "error") && !/GL Driver Message/.test(l.text)), []);
 
   await page.reload();
   await ready(page);
@@ -160,28 +191,70 @@ test("taps at 60 Hz are all kept, in order", { timeout: 120000 }, async () => {
   await context.close();
 });
 
-test("a hidden tab runs no frames and its game time stands still", { timeout: 60000 }, async () => {
+const setHidden = (page, hidden) =>
+  page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+
+test("a hidden tab runs no frames and its game time stands still; leaving a level opens the pause panel", { timeout: 60000 }, async () => {
   const { context, page } = await phonePage(browser);
+  const reports = [];
+  page.on("console", (m) => { if (m.text().startsWith('{"event"')) reports.push(m.text()); });
   await page.goto(server.url);
   await ready(page);
-  const setHidden = (hidden) =>
-    page.evaluate((h) => {
-      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
-      document.dispatchEvent(new Event("visibilitychange"));
-    }, hidden);
 
-  await setHidden(true);
+  // Under the start menu nothing opens: the menu stays as it was.
+  await setHidden(page, true);
   assert.equal(await page.evaluate(() => window.parkline.paused), true);
   const before = await page.evaluate(() => window.parkline.frames);
   await page.waitForTimeout(500);
   assert.equal(await page.evaluate(() => window.parkline.frames), before, "frames ran while hidden");
-
-  await setHidden(false);
+  await setHidden(page, false);
   assert.equal(await page.evaluate(() => window.parkline.paused), false);
   await page.waitForFunction((n) => window.parkline.frames > n + 2, before);
+  let s = await state(page);
+  assert.equal(s.panels.menu, true);
+  assert.equal(s.panels.pause, false);
+
+  // In play: coming back, the pause panel stands over the level and the game is paused.
+  await startPlaying(page);
+  const reported = reports.length;
+  await setHidden(page, true);
+  await setHidden(page, false);
+  s = await until(page, "the pause panel", (st) => st.panels.pause === true && st.state === "Pause", { timeout: 10000 });
+  const frames = await page.evaluate(() => window.parkline.frames);
+  await page.waitForFunction((n) => window.parkline.frames > n + 10, frames);
+  assert.equal((await state(page)).state, "Pause", "the game went on by itself");
+  // The player resumes by choice, and the publishing SDK heard nothing of it all.
+  await tapAt(page, await page.evaluate(() => window.parkline.uiPoint("Resume")), "the Resume button");
+  await until(page, "play again", (st) => st.state === "Playing" && st.panels.pause === false, { timeout: 10000 });
+  assert.deepEqual(reports.slice(reported), []);
   assert.deepEqual(page.errors, []);
   await context.close();
+});
+
+// Each kind of the game's log reaches the console at its own level.
+test("warnings and errors of the game reach console.warn and console.error", { timeout: 60000 }, async () => {
+  const cases = [
+    { what: "a damaged store", level: "warning", line: /Prefs: .* is damaged/,
+      init: () => localStorage.setItem("parkline.prefs", "{damaged") },
+    { what: "a store that cannot be read", level: "error", line: /Prefs: cannot read/,
+      init: () => { Storage.prototype.getItem = () => { throw new Error("denied"); }; } },
+  ];
+  for (const c of cases) {
+    const { context, page } = await phonePage(browser);
+    const lines = [];
+    page.on("console", (m) => lines.push({ type: m.type(), text: m.text() }));
+    await context.addInitScript(c.init);
+    await page.goto(server.url);
+    await ready(page);
+    const hit = lines.filter((l) => c.line.test(l.text));
+    assert.deepEqual(hit.map((l) => l.type), [c.level], `${c.what}: ${JSON.stringify(lines.filter((l) => l.type !== "debug"))}`);
+    assert.ok(lines.some((l) => l.type === "debug" && /Quenly ready/.test(l.text)), `${c.what}: the plain start-up line is not debug output`);
+    await context.close();
+  }
 });
 
 test("without WebGL 2 the page says so instead of loading the game", { timeout: 30000 }, async () => {
@@ -197,7 +270,7 @@ test("without WebGL 2 the page says so instead of loading the game", { timeout: 
   await page.goto(server.url);
   const text = await page.textContent("#message");
   assert.match(text, /needs WebGL 2/);
-  assert.ok(!requests.includes("/parkline.wasm") && !requests.includes("/parkline.js"), `loaded ${requests}`);
+  assert.ok(!requests.some((r) => r.startsWith("/parkline.")), `loaded ${requests}`);
   await context.close();
 });
 

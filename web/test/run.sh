@@ -27,4 +27,5 @@ if [ ! -f node_modules/.package-lock.json ] || ! cmp -s package-lock.json node_m
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
   cp package-lock.json node_modules/.parkline-lock
 fi
-exec node --test --test-reporter=spec test/browser.test.js test/store.test.js
+# One file after the other: each starts its own Chromium, and CI may have two cores.
+exec node --test --test-concurrency=1 --test-reporter=spec test/browser.test.js test/store.test.js test/app.test.js

@@ -96,6 +96,13 @@ EM_JS(void, pl_web_frame_done, (int frames, double workMs), {
     }
 });
 
+EM_JS(void, pl_web_console, (int level, const char* text), {
+    var line = UTF8ToString(text);
+    if (level === 2) console.error(line);
+    else if (level === 1) console.warn(line);
+    else console.debug(line);
+});
+
 EM_JS(void, pl_web_set_paused, (int paused), { window.parkline.paused = !!paused; });
 
 EM_JS(void, pl_web_stop, (const char* why), {
@@ -192,6 +199,18 @@ struct WebRun {
 WebRun* g_run = nullptr;  // the one run; lives as long as the page
 
 }  // namespace
+
+void InstallWebConsole() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Log::SetEcho(false);
+    Log::AddListener([](LogKind kind, const std::string& text) {
+        const bool plain = kind == LogKind::Log || kind == LogKind::Debug;
+        const int level = kind == LogKind::Warning ? 1 : plain ? 0 : 2;
+        pl_web_console(level, text.c_str());
+    });
+}
 
 int RunWeb(const RunOptions& o) {
     if (g_run) return 1;

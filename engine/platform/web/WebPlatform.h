@@ -34,6 +34,11 @@ int RunWeb(const RunOptions& options);
 // nothing, as on a phone without a vibrator).
 void InstallWebVibrator();
 
+// Sends the engine's log to the browser's console by kind (plain and debug lines to
+// console.debug, warnings to console.warn, errors, asserts and exceptions to console.error)
+// instead of through stderr, which the page would show as warnings all alike.
+void InstallWebConsole();
+
 #endif
 
 }  // namespace pl
