@@ -238,7 +238,9 @@ test("a hidden tab runs no frames and its game time stands still; leaving a leve
 // Each kind of the game's log reaches the console at its own level.
 test("warnings and errors of the game reach console.warn and console.error", { timeout: 60000 }, async () => {
   const cases = [
-    { what: "a damaged store", level: "warning", line: /Prefs: .* is damaged/,
+    { what: "a lost WebGL context", level: "warning", line: /^Web: the WebGL context was lost$/,
+      after: () => document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context").loseContext() },
+    { what: "a damaged store", level: "error", line: /Prefs: .* is damaged/,
       init: () => localStorage.setItem("parkline.prefs", "{damaged") },
     { what: "a store that cannot be read", level: "error", line: /Prefs: cannot read/,
       init: () => { Storage.prototype.getItem = () => { throw new Error("denied"); }; } },
@@ -247,9 +249,13 @@ test("warnings and errors of the game reach console.warn and console.error", { t
     const { context, page } = await phonePage(browser);
     const lines = [];
     page.on("console", (m) => lines.push({ type: m.type(), text: m.text() }));
-    await context.addInitScript(c.init);
+    if (c.init) await context.addInitScript(c.init);
     await page.goto(server.url);
     await ready(page);
+    if (c.after) {
+      await page.evaluate(c.after);
+      await page.waitForFunction(() => window.parkline.stopped);
+    }
     const hit = lines.filter((l) => c.line.test(l.text));
     assert.deepEqual(hit.map((l) => l.type), [c.level], `${c.what}: ${JSON.stringify(lines.filter((l) => l.type !== "debug"))}`);
     assert.ok(lines.some((l) => l.type === "debug" && /Quenly ready/.test(l.text)), `${c.what}: the plain start-up line is not debug output`);
