@@ -1,6 +1,9 @@
 #include "Scripts/Tools/FpsCounter.h"
 
+#include <cmath>
 #include <stdexcept>
+
+#include "engine/input/Input.h"
 
 namespace pl {
 
@@ -12,6 +15,7 @@ void FpsCounter::Update() {
         FormatTxt* label = fps.Get();
         if (!label) throw std::logic_error("FpsCounter '" + gameObject()->name + "': fps is not set");
         label->Data(float(n));
+        if (FormatTxt* r = renderScale.Get()) r->Data(std::round(Screen::renderScale() * 100));
         n = 0;
         dt = 0;
     }

@@ -98,16 +98,23 @@ void BuildDevTools() {
 
     // The frame counter, in the bottom-left corner clear of the panel's buttons, on a dark
     // backing so it reads over any scene.
-    SceneObject* counter = Element("FpsCounter", canvas->transform(), {{0, 0}, {16, 10}, {260, 60}});
+    SceneObject* counter = Element("FpsCounter", canvas->transform(), {{0, 0}, {16, 10}, {400, 60}});
     auto* backing = counter->AddComponent<Image>();
     backing->color = Color(0, 0, 0, 0.55f);
     backing->raycastTarget = false;
-    Text* fpsText = Label("Text", counter->transform(), {{0.5f, 0.5f}, {0, 0}, {230, 60}}, "", 40,
+    Text* fpsText = Label("Text", counter->transform(), {{0, 0.5f}, {135, 0}, {230, 60}}, "", 40,
                           TextAnchor::MiddleLeft, Color(0.4f, 1, 0.5f, 1));
     auto* fps = counter->AddComponent<FormatTxt>();
     fps->txt = fpsText;
     fps->format = "(data) FPS";
-    counter->AddComponent<FpsCounter>()->fps = fps;
+    Text* scaleText = Label("Scale", counter->transform(), {{1, 0.5f}, {-70, 0}, {120, 60}}, "", 40,
+                            TextAnchor::MiddleRight, Color(0.4f, 1, 0.5f, 1));
+    auto* scale = scaleText->gameObject()->AddComponent<FormatTxt>();
+    scale->txt = scaleText;
+    scale->format = "(data)%";
+    auto* fc = counter->AddComponent<FpsCounter>();
+    fc->fps = fps;
+    fc->renderScale = scale;
     counter->SetActive(DevSwitch::On());
 
     // The start-up scene's overlay goes on across loads; "Main" loaded on its own needs one.

@@ -73,10 +73,15 @@ public:
         height_ = h > 0 ? h : 1;
     }
     static void SetDpi(float d) { dpi_ = d; }
+    // The 3D scene's share of the framebuffer's resolution (1: all of it); the web loop lowers
+    // it while frames run long, and the UI keeps every pixel meanwhile.
+    static float renderScale() { return renderScale_; }
+    static void SetRenderScale(float s) { renderScale_ = s; }
 
 private:
     static inline int width_ = 540, height_ = 960;
     static inline float dpi_ = 160;
+    static inline float renderScale_ = 1;
 };
 
 }  // namespace pl

@@ -276,6 +276,15 @@ void GlRenderer::Shutdown() {
     lit_.reset();
     outline_.reset();
     dynamic_.reset();
+    if (sceneMsFbo_) {
+        glDeleteFramebuffers(1, &sceneMsFbo_);
+        glDeleteFramebuffers(1, &sceneFbo_);
+        glDeleteRenderbuffers(1, &sceneMsColor_);
+        glDeleteRenderbuffers(1, &sceneMsDepth_);
+        glDeleteTextures(1, &sceneTex_);
+        sceneMsFbo_ = sceneFbo_ = sceneMsColor_ = sceneMsDepth_ = sceneTex_ = 0;
+        sceneW_ = sceneH_ = 0;
+    }
     if (msaaFbo_) {
         glDeleteFramebuffers(1, &msaaFbo_);
         GLuint rbs[2] = {msaaColor_, msaaDepth_};
@@ -883,7 +892,15 @@ void GlRenderer::RenderScene(const Camera* camera, int width, int height) {
     viewportW_ = std::max(width, 1);
     viewportH_ = std::max(height, 1);
     CollectGarbage();
-    BindTarget(viewportW_, viewportH_);
+    const int scaledW = std::max(1, int(std::lround(float(viewportW_) * sceneScale_)));
+    const int scaledH = std::max(1, int(std::lround(float(viewportH_) * sceneScale_)));
+    scenePending_ = sceneScale_ < 1 && samples_ == 0 && BindSceneTarget(scaledW, scaledH);
+    if (scenePending_) {
+        viewportW_ = scaledW;
+        viewportH_ = scaledH;
+    } else {
+        BindTarget(viewportW_, viewportH_);
+    }
     glViewport(0, 0, viewportW_, viewportH_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -903,9 +920,11 @@ void GlRenderer::RenderScene(const Camera* camera, int width, int height) {
 }
 
 void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
-    if (!ready_ || list.commands.empty() || list.indices.empty()) return;
+    if (!ready_) return;
     width = std::max(width, 1);
     height = std::max(height, 1);
+    if (scenePending_) ComposeScene(width, height);
+    if (list.commands.empty() || list.indices.empty()) return;
     BindTarget(width, height);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -1006,6 +1025,85 @@ void GlRenderer::BindTarget(int width, int height) {
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+}
+
+void GlRenderer::SetSceneScale(float scale) { sceneScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
+bool GlRenderer::BindSceneTarget(int width, int height) {
+    if (!sceneMsFbo_ || sceneW_ != width || sceneH_ != height) {
+        if (!sceneMsFbo_) {
+            glGenFramebuffers(1, &sceneMsFbo_);
+            glGenRenderbuffers(1, &sceneMsColor_);
+            glGenRenderbuffers(1, &sceneMsDepth_);
+            glGenFramebuffers(1, &sceneFbo_);
+            glGenTextures(1, &sceneTex_);
+        }
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        const int samples = std::min(4, int(most));
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneMsColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneMsDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneMsFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneMsColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneMsDepth_);
+        const bool msOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindTexture(GL_TEXTURE_2D, sceneTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+        const bool ok = msOk && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        sceneW_ = width;
+        sceneH_ = height;
+        if (!ok) {
+            // Drawn at full size from here on rather than not at all.
+            Log::Warning("GlRenderer: no target for a scaled scene; drawing it at full size");
+            sceneScale_ = 1;
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneMsFbo_);
+    return true;
+}
+
+void GlRenderer::ComposeScene(int width, int height) {
+    scenePending_ = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneMsFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindTarget(width, height);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(dynamic_->id);
+    const Matrix4 ortho = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+    glUniformMatrix4fv(dynamic_->uViewProj, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform4f(dynamic_->uUvST, 1, 1, 0, 0);
+    glUniform4f(dynamic_->uTint, 1, 1, 1, 1);
+    glUniform1i(dynamic_->uPremul, 0);
+    glUniform1i(dynamic_->uMode, kTexture);
+    const float w = float(width), h = float(height);
+    const UiVertex quad[4] = {{{0, 0}, {0, 0}, {1, 1, 1, 1}},
+                              {{w, 0}, {1, 0}, {1, 1, 1, 1}},
+                              {{w, h}, {1, 1}, {1, 1, 1, 1}},
+                              {{0, h}, {0, 1}, {1, 1, 1, 1}}};
+    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(quad)), quad, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(idx)), idx, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTex_);
+    glBindSampler(0, samplers_[0][1]);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
+    glBindVertexArray(0);
 }
 
 void GlRenderer::Present(int width, int height) {

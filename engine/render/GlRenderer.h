@@ -59,6 +59,12 @@ public:
     // Resolves the offscreen target into the window's framebuffer (nothing to do without one).
     // Call once the frame's UI is drawn, before reading pixels or swapping.
     void Present(int width, int height);
+    // The scene's share of the framebuffer's resolution, 0.25 .. 1. Below 1 RenderScene draws
+    // into a smaller multisampled target, which RenderUi first stretches over the framebuffer:
+    // the scene costs fewer pixels and the UI stays sharp. Only without SetSamples' own target
+    // (the web, whose canvas does the multisampling).
+    void SetSceneScale(float scale);
+    float sceneScale() const { return sceneScale_; }
     // GL_RENDERER names a rasteriser that runs on the CPU (llvmpipe, softpipe, SwiftShader).
     bool softwareRasteriser() const { return software_; }
 
@@ -87,6 +93,8 @@ private:
     void SetBlend(int src, int dst, bool premultiplied);
     void SetLightUniforms(const Vector3& eye);
     void BindTarget(int width, int height);  // the offscreen target (made or resized) or the window
+    bool BindSceneTarget(int width, int height);  // the scaled scene's target, made or resized
+    void ComposeScene(int width, int height);     // the scaled scene stretched over the framebuffer
 
     // What DrawMesh last gave the lit program; meshStateValid_ false makes the next draw give it all.
     struct MeshState {
@@ -104,6 +112,10 @@ private:
     int samples_ = 0;
     uint32_t msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     int msaaW_ = 0, msaaH_ = 0, msaaSamples_ = 0;  // what the target was made for
+    float sceneScale_ = 1;
+    uint32_t sceneMsFbo_ = 0, sceneMsColor_ = 0, sceneMsDepth_ = 0, sceneFbo_ = 0, sceneTex_ = 0;
+    int sceneW_ = 0, sceneH_ = 0;
+    bool scenePending_ = false;  // drawn scaled, not yet composed
     Stats stats_;
     int frame_ = 0;
     std::vector<uint8_t> mipScratch_[2];  // TextureId's mipmap levels, kept for their capacity

@@ -5,16 +5,20 @@
 // [SECTION] the run      context, sizing, the frame, pause while hidden
 // [SECTION] page calls   what the listeners call back (pointer, keys, visibility, context loss)
 //
-// A frame: the drawing buffer follows the canvas's CSS size times the device pixel ratio ->
+// A frame: the drawing buffer follows the canvas's CSS size times the device pixel ratio, at
+// most 2 (Module.maxPixelRatio sets another cap: a phone's third pixel per CSS pixel costs
+// more than twice the fill for what the eye barely sees) ->
 // World::RunFrame with the real frame time (the render hook draws the 3D scene during it) ->
 // the UI list over it; the browser shows the buffer when the callback returns. Frames come at
 // the display's rate, thinned to Time::targetFrameRate on faster displays. While the tab is
 // hidden the loop is paused and the first frame after it counts 1/60 s, so game time stands
-// still meanwhile.
+// still meanwhile. While frames run long the 3D scene is drawn at a lower resolution and
+// stretched (AdaptiveScale, GlRenderer::SetSceneScale); the UI keeps every pixel.
 #if defined(__EMSCRIPTEN__)
 
 #include "engine/platform/web/WebPlatform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -28,6 +32,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/AdaptiveScale.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/DrawList.h"
 
@@ -45,6 +50,7 @@ EM_JS(void, pl_web_install, (), {
     p.paused = false;
     p.stopped = null;
     p.frameWork = [];
+    p.renderScale = 1;
     p.toClient = function(x, y) {
         var r = canvas.getBoundingClientRect();
         return {x: r.left + x * r.width / canvas.width, y: r.top + (canvas.height - y) * r.height / canvas.height};
@@ -105,6 +111,13 @@ EM_JS(void, pl_web_console, (int level, const char* text), {
 
 EM_JS(void, pl_web_set_paused, (int paused), { window.parkline.paused = !!paused; });
 
+EM_JS(double, pl_web_max_ratio, (), {
+    var m = Number(Module.maxPixelRatio);
+    return m > 0 ? m : 2;
+});
+
+EM_JS(void, pl_web_render_scale, (double scale), { window.parkline.renderScale = scale; });
+
 EM_JS(void, pl_web_stop, (const char* why), {
     var text = UTF8ToString(why);
     (window.parkline = window.parkline || {}).stopped = text;
@@ -128,12 +141,14 @@ struct WebRun {
     bool paused = false;
     bool stopped = false;
     long frame = 0;
+    double maxRatio = 2;
+    AdaptiveScale scale;
 
     // The drawing buffer in device pixels: the canvas's CSS size times the pixel ratio.
     void FollowCanvas() {
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-        const double ratio = emscripten_get_device_pixel_ratio();
+        const double ratio = std::min(emscripten_get_device_pixel_ratio(), maxRatio);
         const int w = std::max(1, int(std::lround(cssW * ratio)));
         const int h = std::max(1, int(std::lround(cssH * ratio)));
         if (w != fbW || h != fbH) {
@@ -153,6 +168,16 @@ struct WebRun {
         const int fps = Time::targetFrameRate();
         if (!resume && fps > 0 && now - last < 1000.0 / fps - 3.0) return;
         const float dt = resume ? 1.0f / 60.0f : float((now - last) / 1000.0);
+        if (resume) {
+            scale.Restart();
+        } else {
+            const float s = scale.Frame(now - last, 1000.0 / (fps > 0 ? fps : 60));
+            if (s != renderer.sceneScale()) {
+                renderer.SetSceneScale(s);
+                Screen::SetRenderScale(renderer.sceneScale());
+                pl_web_render_scale(renderer.sceneScale());
+            }
+        }
         resume = false;
         last = now;
 
@@ -217,6 +242,7 @@ int RunWeb(const RunOptions& o) {
     g_run = new WebRun();
     WebRun& run = *g_run;
     run.options = o;
+    run.maxRatio = pl_web_max_ratio();
     pl_web_install();
 
     EmscriptenWebGLContextAttributes attr;

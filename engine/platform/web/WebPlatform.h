@@ -4,11 +4,12 @@
 //
 // The page (web/index.html) owns the presentation: the canvas's CSS size, the loading text, the
 // messages. This side sizes the drawing buffer to the canvas's CSS size times the device pixel
-// ratio on every frame, and talks to the page through `window.parkline`:
+// ratio (at most Module.maxPixelRatio, 2 unless the page says) on every frame, and talks to the page through `window.parkline`:
 //   frames        frames run so far
 //   frameWork     the main thread's milliseconds in each of the last 1200 frames (the world's
 //                 frame and the GL calls; the GPU's own work is not in it)
 //   firstFrameAt  performance.now() when the first frame was drawn (null before)
+//   renderScale   the 3D scene's share of the drawing buffer's resolution now (1 .. 0.5)
 //   paused        true while the tab is hidden: no frames run, game time stands still
 //   stopped       null, or why the game stopped (an exception out of a frame, no WebGL 2)
 //   toClient(x, y)  a screen point (drawing-buffer pixels from the bottom left) as page
