@@ -73,10 +73,11 @@ EM_JS(void, pl_web_install_test_hook, (), {
 });
 
 // Leaving the page (another tab, the home screen, the phone locked) during a level opens the
-// pause panel, so that coming back the player resumes by choice rather than straight into play.
+// pause panel, so that coming back the player resumes by choice rather than straight into play;
+// the page asks the same when the phone turns on its side.
 EM_JS(void, pl_web_watch_page, (), {
     document.addEventListener("visibilitychange", function() {
-        if (document.hidden) _parkline_web_page_hidden();
+        if (document.hidden) _parkline_web_pause_for_page();
     });
 });
 
@@ -200,7 +201,8 @@ int RunWebGame() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void parkline_web_page_hidden() { pl::app::PauseForPage(); }
+// The page hid or turned sideways (web/index.html).
+EMSCRIPTEN_KEEPALIVE void parkline_web_pause_for_page() { pl::app::PauseForPage(); }
 
 EMSCRIPTEN_KEEPALIVE const char* parkline_test_state() {
     pl::app::g_state = pl::app::StateJson(pl::app::g_log);

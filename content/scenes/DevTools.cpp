@@ -102,12 +102,12 @@ void BuildDevTools() {
     auto* backing = counter->AddComponent<Image>();
     backing->color = Color(0, 0, 0, 0.55f);
     backing->raycastTarget = false;
-    Text* fpsText = Label("Text", counter->transform(), {{0, 0.5f}, {135, 0}, {230, 60}}, "", 40,
+    Text* fpsText = Label("Text", counter->transform(), {{0, 0.5f}, {20, 0}, {230, 60}}, "", 40,
                           TextAnchor::MiddleLeft, Color(0.4f, 1, 0.5f, 1));
     auto* fps = counter->AddComponent<FormatTxt>();
     fps->txt = fpsText;
     fps->format = "(data) FPS";
-    Text* scaleText = Label("Scale", counter->transform(), {{1, 0.5f}, {-70, 0}, {120, 60}}, "", 40,
+    Text* scaleText = Label("Scale", counter->transform(), {{1, 0.5f}, {-20, 0}, {130, 60}}, "", 40,
                             TextAnchor::MiddleRight, Color(0.4f, 1, 0.5f, 1));
     auto* scale = scaleText->gameObject()->AddComponent<FormatTxt>();
     scale->txt = scaleText;

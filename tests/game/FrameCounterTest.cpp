@@ -7,6 +7,7 @@
 
 #include "Scripts/Tools/FpsCounter.h"
 #include "content/scenes/DevTools.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DevSwitch.h"
 #include "engine/ui/Graphic.h"
 #include "tests/game/SettingsUiFixture.h"
@@ -100,6 +101,13 @@ TEST_F(FrameCounterTest, MainShowsTheCounterOnlyWithTheDeveloperSwitch) {
         if (!dev) continue;
         Frames(60, 1.0f / 60.0f);
         EXPECT_EQ(t->gameObject()->GetComponentInChildren<Text>()->text, "60 FPS");
+        // Beside the count, the render scale, which the web lowers while frames run long.
+        const Text* scale = t->Find("Scale")->gameObject()->GetComponent<Text>();
+        EXPECT_EQ(scale->text, "100%");
+        Screen::SetRenderScale(0.7f);
+        Frames(60, 1.0f / 60.0f);
+        Screen::SetRenderScale(1);
+        EXPECT_EQ(scale->text, "70%");
     }
 }
 

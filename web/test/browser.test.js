@@ -263,6 +263,60 @@ test("warnings and errors of the game reach console.warn and console.error", { t
   }
 });
 
+test("at device pixel ratio 3 the drawing buffer stops at 2, and long frames lower the scene's render scale", { timeout: 60000 }, async () => {
+  const { context, page } = await phonePage(browser, { deviceScaleFactor: 3 });
+  await page.goto(server.url);
+  await ready(page);
+  const buffer = () => page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+  assert.deepEqual(await buffer(), [PHONE.width * 2, PHONE.height * 2]);
+  // Frames made long by a busy page (45 ms of work in every animation frame): the scene's
+  // scale comes down, the drawing buffer (and so the UI) keeps its size.
+  await page.evaluate(() => {
+    window.busy = true;
+    (function spin() {
+      const end = performance.now() + 45;
+      while (performance.now() < end);
+      if (window.busy) requestAnimationFrame(spin);
+    })();
+  });
+  await page.waitForFunction(() => window.parkline.renderScale < 1, null, { timeout: 20000 });
+  await page.evaluate(() => (window.busy = false));
+  assert.deepEqual(await buffer(), [PHONE.width * 2, PHONE.height * 2]);
+  assert.deepEqual(page.errors, []);
+  // ?maxratio=3 lifts the cap (to compare).
+  await page.goto(server.url + "?maxratio=3");
+  await ready(page);
+  assert.deepEqual(await buffer(), [PHONE.width * 3, PHONE.height * 3]);
+  await context.close();
+});
+
+test("turned on its side the page asks to be turned back and pauses; turning back keeps level, selection and pause", { timeout: 60000 }, async () => {
+  const { context, page } = await phonePage(browser);
+  await page.goto(server.url);
+  await ready(page);
+  await startPlaying(page);
+  const car = LEVEL1[0].car;
+  await tapAt(page, await page.evaluate((i) => window.parkline.carPoint(i), car), `car ${car}`);
+  await until(page, `car ${car} to be selected`, (st) => st.selected === car, { timeout: 10000 });
+  const level = (await state(page)).level;
+  assert.equal(await page.isVisible("#turn"), false);
+
+  await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+  await page.waitForSelector("#turn", { state: "visible" });
+  assert.match(await page.textContent("#turn"), /Turn your phone upright/);
+  let s = await until(page, "the pause panel", (st) => st.panels.pause === true && st.state === "Pause", { timeout: 10000 });
+  assert.equal(s.level, level);
+  assert.equal(s.selected, car);
+
+  await page.setViewportSize(PHONE);
+  await page.waitForSelector("#turn", { state: "hidden" });
+  await page.waitForTimeout(300);
+  s = await state(page);
+  assert.deepEqual([s.level, s.selected, s.state, s.panels.pause], [level, car, "Pause", true]);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test("without WebGL 2 the page says so instead of loading the game", { timeout: 30000 }, async () => {
   const { context, page } = await phonePage(browser);
   await context.addInitScript(() => {
