@@ -1,16 +1,22 @@
 // The web build's figures for docs/performance.md, measured in headless Chromium (SwiftShader
 // WebGL) against web/dist/ served on 127.0.0.1 with gzip:
-//   - bytes transferred for a first visit (every request of a fresh profile, gzip as served);
-//   - navigation -> first frame, and -> first frame that takes a tap (median of the visits);
+//   - bytes transferred for a first visit (every request of a fresh profile, gzip as served),
+//     and what brotli would make of the same files;
+//   - what the service worker keeps for offline play (the build's cache, decoded bytes);
+//   - navigation -> first frame, and -> first frame that takes a tap (median of the visits),
+//     for a first visit and for the repeat visit that follows it (served by the worker);
 //   - frame time on level 25: the interval between frames and the main thread's work per
-//     frame, median and 95th percentile, at device scale 1 and 3.
+//     frame, median and 95th percentile, at device scale 1, at 3 with the drawing buffer's
+//     cap of 2 (the default), and at 3 without it (?maxratio=3), with the render scale at the end.
 // With --screenshot FILE it also saves the phone-sized page (390 x 844, device scale 3) showing
 // level 1, past the start menu.
 //
 //   node web/test/figures.js [--visits N] [--seconds S] [--screenshot docs/screenshots/web-level1.png]
-import { writeFile } from "node:fs/promises";
+import { readFile, writeFile } from "node:fs/promises";
 import { cpus } from "node:os";
-import { PHONE, launch, phonePage, ready, serveDist, startPlaying } from "./browser.js";
+import { join } from "node:path";
+import { brotliCompressSync, constants } from "node:zlib";
+import { PHONE, distDir, launch, phonePage, ready, serveDist, startPlaying } from "./browser.js";
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -33,7 +39,16 @@ const ms = (x) => `${x.toFixed(1)} ms`;
 
 const server = await serveDist();
 const browser = await launch();
-const out = { chromium: browser.version(), cpu: `${cpus().length} × ${cpus()[0]?.model || "?"}`, visits: [], frames: [] };
+const out = { chromium: browser.version(), cpu: `${cpus().length} × ${cpus()[0]?.model || "?"}`, visits: [], repeats: [], cached: [], frames: [] };
+const visitTimes = (page) => page.evaluate(() => {
+  const entries = [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")];
+  return {
+    firstFrame: window.parkline.firstFrameAt,
+    ready: window.parkline.readyAt,
+    transfer: entries.reduce((n, e) => n + e.transferSize, 0),
+    files: entries.map((e) => ({ name: new URL(e.name).pathname, transfer: e.transferSize, body: e.encodedBodySize, decoded: e.decodedBodySize })),
+  };
+});
 
 try {
   // ---- first visits
@@ -41,27 +56,34 @@ try {
     const { context, page } = await phonePage(browser, { deviceScaleFactor: 3 });
     await page.goto(server.url);
     await ready(page, 60000);
-    const v = await page.evaluate(() => {
-      const entries = [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")];
-      return {
-        firstFrame: window.parkline.firstFrameAt,
-        ready: window.parkline.readyAt,
-        transfer: entries.reduce((n, e) => n + e.transferSize, 0),
-        files: entries.map((e) => ({ name: new URL(e.name).pathname, transfer: e.transferSize, body: e.encodedBodySize, decoded: e.decodedBodySize })),
-      };
-    });
-    out.visits.push(v);
+    out.visits.push(await visitTimes(page));
+    // Once the worker keeps the build, the repeat visit.
+    const { id } = JSON.parse(await readFile(join(distDir, "build.json"), "utf8"));
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 30000 });
+    out.cached.push(await page.evaluate(async (want) => {
+      const cache = await caches.open("parkline-" + want);
+      let n = 0;
+      for (const r of await cache.keys()) n += (await (await cache.match(r)).arrayBuffer()).byteLength;
+      return n;
+    }, id));
+    await page.reload();
+    await ready(page, 60000);
+    out.repeats.push(await visitTimes(page));
     await context.close();
   }
 
   // ---- frame time on level 25
-  for (const scale of [1, 3]) {
+  for (const { scale, query, label } of [
+    { scale: 1, query: "", label: "1" },
+    { scale: 3, query: "", label: "3, buffer capped at 2" },
+    { scale: 3, query: "?maxratio=3", label: "3, no cap" },
+  ]) {
     const { context, page } = await phonePage(browser, { deviceScaleFactor: scale });
     await context.addInitScript(() => {
       if (!localStorage.getItem("parkline.prefs"))
         localStorage.setItem("parkline.prefs", JSON.stringify({ version: 1, entries: { Level: { i: 25 } } }));
     });
-    await page.goto(server.url);
+    await page.goto(server.url + query);
     await ready(page, 60000);
     await page.waitForTimeout(1000);  // past the level's first moments
     const f = await page.evaluate(async (secs) => {
@@ -79,9 +101,10 @@ try {
         })(last);
       });
       const frames = p.frames - startFrames;
-      return { intervals: intervals.slice(1), work: p.frameWork.slice(-Math.min(frames, p.frameWork.length)), frames, level: p.state().level, cars: p.state().cars.length };
+      const c = document.getElementById("canvas");
+      return { intervals: intervals.slice(1), work: p.frameWork.slice(-Math.min(frames, p.frameWork.length)), frames, level: p.state().level, cars: p.state().cars.length, buffer: [c.width, c.height], renderScale: p.renderScale };
     }, seconds);
-    out.frames.push({ scale, ...f });
+    out.frames.push({ scale, label, ...f });
     await context.close();
   }
 
@@ -107,15 +130,27 @@ console.log("| file | transferred (gzip) | decoded |");
 console.log("|---|---:|---:|");
 for (const f of first.files) console.log(`| ${f.name} | ${f.transfer} | ${f.decoded} |`);
 console.log(`| **first visit, all requests** | **${first.transfer}** | |\n`);
+// Brotli of the same files, as a host that offers it would send them (the test server sends gzip).
+let brotli = 0;
+for (const f of first.files) {
+  const name = f.name === "/" ? "index.html" : f.name.slice(1);
+  try {
+    brotli += brotliCompressSync(await readFile(join(distDir, name)), { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  } catch (e) { /* not a file of the build */ }
+}
+out.brotli = brotli;
+console.log(`brotli (quality 11) of the same files: ${brotli} bytes; the service worker keeps ${median(out.cached)} bytes (decoded)\n`);
 console.log("| from navigation to | median | min | max |");
 console.log("|---|---:|---:|---:|");
-for (const [name, key] of [["first frame", "firstFrame"], ["first frame that takes a tap", "ready"]]) {
-  const xs = out.visits.map((v) => v[key]);
-  console.log(`| ${name} | ${ms(median(xs))} | ${ms(Math.min(...xs))} | ${ms(Math.max(...xs))} |`);
-}
-console.log("\n| level 25, device scale | frames | interval median | interval p95 | work median | work p95 |");
-console.log("|---|---:|---:|---:|---:|---:|");
+for (const [visit, list] of [["first visit", out.visits], ["repeat visit", out.repeats]])
+  for (const [name, key] of [["first frame", "firstFrame"], ["first frame that takes a tap", "ready"]]) {
+    const xs = list.map((v) => v[key]);
+    console.log(`| ${visit}: ${name} | ${ms(median(xs))} | ${ms(Math.min(...xs))} | ${ms(Math.max(...xs))} |`);
+  }
+console.log(`repeat visit transferred: ${median(out.repeats.map((v) => v.transfer))} bytes`);
+console.log("\n| level 25, device scale | buffer | render scale at the end | frames | interval median | interval p95 | work median | work p95 |");
+console.log("|---|---|---:|---:|---:|---:|---:|---:|");
 for (const f of out.frames)
-  console.log(`| ${f.scale} (level ${f.level}, ${f.cars} cars) | ${f.frames} in ${seconds} s | ${ms(median(f.intervals))} | ${ms(quantile(f.intervals, 0.95))} | ${ms(median(f.work))} | ${ms(quantile(f.work, 0.95))} |`);
+  console.log(`| ${f.label} (level ${f.level}, ${f.cars} cars) | ${f.buffer.join(" × ")} | ${Number(f.renderScale).toFixed(2)} | ${f.frames} in ${seconds} s | ${ms(median(f.intervals))} | ${ms(quantile(f.intervals, 0.95))} | ${ms(median(f.work))} | ${ms(quantile(f.work, 0.95))} |`);
 if (screenshot) console.log(`\nscreenshot: ${screenshot}`);
 if (process.env.PARKLINE_FIGURES_JSON) await writeFile(process.env.PARKLINE_FIGURES_JSON, JSON.stringify(out, null, 2));
