@@ -173,6 +173,7 @@ const char* Name(app::CommandKind k) {
         case K::NextLevel: return "next-level";
         case K::Dump: return "dump";
         case K::Screenshot: return "screenshot";
+        case K::Hint: return "hint";
     }
     return "?";
 }
