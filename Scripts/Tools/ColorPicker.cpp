@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Scripts/Other/M.h"
+#include "engine/core/World.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 
 namespace pl {
@@ -176,6 +178,9 @@ Vector2 ColorPicker::KnobPoint(SceneObject* widget, SceneObject* knob) {
 void ColorPicker::Idle() {
     // A set-up that failed leaves nothing to drag.
     if (!IsDown() || !hueGo_ || !svGo_ || !alphaGo_) return;
+    // An open drop-down list draws over the picker: a press there is the list's.
+    for (const Dropdown* d : World::Get().FindObjectsOfType<Dropdown>())
+        if (d->IsExpanded()) return;
     Vector2 p;
     if (GetLocalMouse(hueGo_.Get(), p))
         update = &ColorPicker::DragHue;

@@ -23,7 +23,9 @@ void ScreenLabel::LateUpdate() {
     // The world height the screen spans at that depth.
     const float screenHeight = cam->orthographic ? 2 * cam->orthographicSize
                                                  : 2 * depth * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
-    if (text->fontSize > 0) text->characterSize = heightFraction * screenHeight / (text->fontSize * 0.1f);
+    float fraction = heightFraction;
+    if (maxChars > 0 && text->text.size() > size_t(maxChars)) fraction *= float(maxChars) / float(text->text.size());
+    if (text->fontSize > 0) text->characterSize = fraction * screenHeight / (text->fontSize * 0.1f);
 }
 
 void TutorialHint::Start() {

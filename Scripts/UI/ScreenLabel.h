@@ -22,6 +22,7 @@ public:
     Ref<Transform> anchor;        // a canvas element: its position is a screen point
     float depth = 30;             // distance in front of the camera
     float heightFraction = 0.04f; // one em as a fraction of the screen's height
+    int maxChars = 0;             // a longer text shrinks to this many characters' width; 0: never
 
     // After the camera has moved for the frame.
     void LateUpdate() override;

@@ -68,12 +68,13 @@ void BuildPanel(GameSettings& gs, Transform* root) {
     toggle(Data::IsSlower);
 
     // The picker's demo: not a row, so Save and Clear leave it alone.
-    Place pickerAt = RowPlace(p, row, "Colour\n(demo)", 380);
+    Place pickerAt = RowPlace(p, row, "Colour\n(demo)", 340);
     MakeColorPicker("ColorPicker", p, pickerAt);
 
-    const Place save{{0.5f, 0}, {-340, 80}, {300, 120}};
-    const Place done{{0.5f, 0}, {0, 80}, {300, 120}};
-    const Place clear{{0.5f, 0}, {340, 80}, {300, 120}};
+    // Above the Settings button, which stays in the corner below them.
+    const Place save{{0.5f, 0}, {-340, 140}, {300, 120}};
+    const Place done{{0.5f, 0}, {0, 140}, {300, 120}};
+    const Place clear{{0.5f, 0}, {340, 140}, {300, 120}};
     MakeButton("Save", p, save, "Save")->onClick.AddListener([] { A::GS()->Save(); });
     MakeButton("Done", p, done, "Done")->onClick.AddListener([] { A::GS()->Done(); });
     MakeButton("Clear", p, clear, "Clear", Color(0.85f, 0.25f, 0.2f, 1))->onClick.AddListener([] { A::GS()->Clear(); });
@@ -91,7 +92,8 @@ void BuildDevTools() {
     auto* gs = settings->AddComponent<GameSettings>();
     BuildPanel(*gs, settings->transform());
 
-    Button* open = MakeButton("SettingsButton", canvas->transform(), {{1, 1}, {-30, -30}, {220, 100}}, "Settings",
+    // Bottom right, clear of the HUD's coin total and of the lot's entrance.
+    Button* open = MakeButton("SettingsButton", canvas->transform(), {{1, 0}, {-30, 10}, {220, 100}}, "Settings",
                               Color(0.3f, 0.3f, 0.35f, 0.9f));
     open->onClick.AddListener([] { A::GS()->Settings(); });
     open->gameObject()->SetActive(DevSwitch::On());
@@ -102,7 +104,8 @@ void BuildDevTools() {
     auto* backing = counter->AddComponent<Image>();
     backing->color = Color(0, 0, 0, 0.55f);
     backing->raycastTarget = false;
-    Text* fpsText = Label("Text", counter->transform(), {{0, 0.5f}, {20, 0}, {230, 60}}, "", 40,
+    // Until the first second has been counted the label says so rather than stand empty.
+    Text* fpsText = Label("Text", counter->transform(), {{0, 0.5f}, {20, 0}, {230, 60}}, "-- FPS", 40,
                           TextAnchor::MiddleLeft, Color(0.4f, 1, 0.5f, 1));
     auto* fps = counter->AddComponent<FormatTxt>();
     fps->txt = fpsText;

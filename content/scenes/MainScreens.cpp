@@ -290,9 +290,13 @@ Template MarkerTemplate(const char* name, float diameter, bool withNumber) {
                         stage->img = img;
                         stage->stateCols = {kStageNone, kStageSelected, kStageDone};
                         if (withNumber) {
-                            Text* t = Label("Level", o->transform(), {0.5f, 0.5f}, {0, 0}, {diameter, diameter}, "",
-                                            int(diameter * 0.46f), kInk);
-                            t->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+                            // Inside the disc: a long number takes a smaller size.
+                            Text* t = Label("Level", o->transform(), {0.5f, 0.5f}, {0, 0},
+                                            {diameter * 0.8f, diameter * 0.6f}, "", int(diameter * 0.46f), kInk);
+                            t->resizeTextForBestFit = true;
+                            t->resizeTextMinSize = 16;
+                            t->resizeTextMaxSize = int(diameter * 0.46f);
+                            t->verticalOverflow = Text::VerticalWrapMode::Truncate;
                             stage->levelTxt = t;
                         }
                         return o;
@@ -351,7 +355,8 @@ HudPoints BuildHud(CanvasController& cc, Transform* canvas) {
 
     // Moves left: a card whose animator punches on every spent move.
     Image* moves = Shape("MoveCounter", h, {0.5f, 1}, {0, -220}, {300, 170}, kChip, 44);
-    AddAnimator(moves->gameObject(), "MoveCounter");
+    // Real time: a punch under the pause dim still settles back to the card's own size.
+    AddAnimator(moves->gameObject(), "MoveCounter")->unscaledTime = true;
     Label("Caption", moves->transform(), {0.5f, 1}, {0, -12}, {300, 50}, "MOVES", 36, Color(0.45f, 0.5f, 0.62f, 1));
     cc.turnTxt = Label("Moves", moves->transform(), {0.5f, 0}, {0, 14}, {300, 110}, "0", 92, kInk);
 
@@ -543,6 +548,8 @@ void BuildMainScreens(CanvasController& cc) {
     for (const Built& b : {won, best, over, lost, pause, menu}) keys->mainButtons.push_back({b.panel, b.main});
 
     cc.coinTxt = WorldLabel("CoinText", points.coinLabel, 0.042f, TextAnchor::MiddleRight);
+    // Up to three digits at full size; more shrink so the total stays clear of the level bar.
+    cc.coinTxt->GetComponent<ScreenLabel>()->maxChars = 3;
 
     // The hint's parent is what the level-3 tutorial hides.
     SceneObject* hintRoot = SceneObject::Create("TutorialHint");

@@ -188,7 +188,7 @@ void Animator::ApplyPose(const AnimOffset& o) {
     appliedTo_ = t;
 }
 
-void Animator::Update() { Step(Time::deltaTime()); }
+void Animator::Update() { Step(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
 void Animator::OnDisable() { ApplyPose(AnimOffset{}); }
 

@@ -98,6 +98,8 @@ public:
 
     std::string target;  // child path of the animated transform ("Body/Arm"); empty: its own
     float speed = 1;
+    // Steps on real time, so a short UI animation still ends while the game's time stands.
+    bool unscaledTime = false;
 
     void SetBool(std::string_view name, bool v);
     bool GetBool(std::string_view name) const;
