@@ -8,7 +8,8 @@
 // device is open.
 //
 // In the browser an audio context starts suspended until the page gets a user gesture; Open()
-// also resumes it on the first pointer or key event.
+// also resumes it on the first pointer or key event, and puts it on the page's test hook as
+// window.parkline.audioContext.
 #pragma once
 
 #include <cstdint>

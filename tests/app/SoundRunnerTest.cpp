@@ -73,8 +73,9 @@ TEST_F(SoundRunnerTest, EachEventOfPlayGivesItsSound) {
         ASSERT_EQ(r.code, 0) << r.err;
         std::vector<std::string> want = {"Button"};  // Play
         want.insert(want.end(), c.sounds.begin(), c.sounds.end());
-        EXPECT_EQ(Names(r.Last()), want);
-        for (const auto& s : r.Last()["sounds"]) EXPECT_TRUE(s["t"].is_null()) << "a headless run opens no device";
+        const nlohmann::json last = r.Last();
+        EXPECT_EQ(Names(last), want);
+        for (const auto& s : last["sounds"]) EXPECT_TRUE(s["t"].is_null()) << "a headless run opens no device";
     }
 }
 
