@@ -29,8 +29,9 @@ namespace {
 enum DynMode { kPlain = 0, kTexture = 1, kCoverage = 2, kDot = 3 };
 constexpr int kTransparentQueue = 2500;
 constexpr float kOutlineReferenceHeight = 960;
-// An instance: the world matrix (attributes 4-7) and the normal matrix (8-10), as floats.
-constexpr int kInstanceFloats = 16 + 9;
+// An instance: the world matrix (attributes 4-7), the normal matrix (8-10) and the material's
+// colour (11), as floats.
+constexpr int kInstanceFloats = 16 + 9 + 4;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 }  // namespace
 
@@ -72,6 +73,7 @@ struct GlRenderer::Item {
     int src = int(BlendFactor::SrcAlpha), dst = int(BlendFactor::OneMinusSrcAlpha);
     bool premul = false, zWrite = false;
     uint32_t instance = 0;  // a transparent mesh's instance
+    uint32_t state = 0;     // an opaque mesh's draw state (BuildInstances)
     // Order
     int queue = 3000, order = 0;
     float depth = 0;
@@ -327,7 +329,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(Mesh* mesh, bool needOutline) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(6 * sizeof(float)));
         // The instance attributes; BindInstances points them into the frame's instances.
-        for (GLuint a = 4; a <= 10; ++a) {
+        for (GLuint a = 4; a <= 11; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -670,14 +672,33 @@ void GlRenderer::BuildInstances() {
         if (a.depth != b.depth) return a.depth > b.depth;  // far first
         return a.seq < b.seq;
     });
-    // Opaque items by mesh and material (then by their own order), and the groups in the order
-    // of their first items: the pass keeps its order wherever neighbours differ.
+    // Opaque items by mesh and draw state (every material value but the colour, which goes per
+    // instance; then by their own order), and the groups in the order of their first items: the
+    // pass keeps its order wherever neighbours differ.
+    states_.clear();
+    for (Item& it : opaque_) {
+        const Material& m = *it.material;
+        uint32_t k = 0;
+        for (; k < states_.size(); ++k) {
+            const Material& o = *states_[k];
+            if (&o == &m ||
+                (o.mainTexture == m.mainTexture && o.mainTextureScale == m.mainTextureScale &&
+                 o.mainTextureOffset == m.mainTextureOffset && o.lit() == m.lit() && o.flatShading == m.flatShading &&
+                 o.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON") == m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON") &&
+                 o.IsKeywordEnabled("_ALPHATEST_ON") == m.IsKeywordEnabled("_ALPHATEST_ON") &&
+                 o.GetFloat("_Cutoff", 0.5f) == m.GetFloat("_Cutoff", 0.5f) && o.outlineWidth() == m.outlineWidth() &&
+                 o.outlineColor() == m.outlineColor()))
+                break;
+        }
+        if (k == states_.size()) states_.push_back(&m);
+        it.state = k;
+    }
     byPair_.resize(opaque_.size());
     for (uint32_t i = 0; i < byPair_.size(); ++i) byPair_[i] = i;
     std::sort(byPair_.begin(), byPair_.end(), [this](uint32_t x, uint32_t y) {
         const Item &a = opaque_[x], &b = opaque_[y];
         if (a.meshSlot != b.meshSlot) return a.meshSlot < b.meshSlot;
-        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        if (a.state != b.state) return a.state < b.state;
         return x < y;
     });
     groups_.clear();
@@ -685,7 +706,7 @@ void GlRenderer::BuildInstances() {
         const Item& it = opaque_[i];
         if (!groups_.empty()) {
             const Item& g = opaque_[groups_.back().item];
-            if (g.meshSlot == it.meshSlot && g.material == it.material) {
+            if (g.meshSlot == it.meshSlot && g.state == it.state) {
                 ++groups_.back().count;
                 continue;
             }
@@ -695,25 +716,27 @@ void GlRenderer::BuildInstances() {
     std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.item < b.item; });
     // The instances in drawing order: each group's members are contiguous in byPair_.
     instances_.clear();
-    auto add = [this](const Matrix4& m) {
-        const float* f = glm::value_ptr(m);
+    auto add = [this](const Item& it) {
+        const float* f = glm::value_ptr(it.model);
         instances_.insert(instances_.end(), f, f + 16);
-        const glm::mat3 nm = NormalMatrix(m);
+        const glm::mat3 nm = NormalMatrix(it.model);
         const float* n = glm::value_ptr(nm);
         instances_.insert(instances_.end(), n, n + 9);
+        const Color& c = it.material->color;
+        instances_.insert(instances_.end(), {c.r, c.g, c.b, c.a});
     };
     uint32_t next = 0;
     for (Group& g : groups_) {
         g.first = next;
         // The group's members: the run of byPair_ that starts with its first item.
         const auto at = std::find(byPair_.begin(), byPair_.end(), g.item);
-        for (auto k = at; k != at + g.count; ++k) add(opaque_[*k].model);
+        for (auto k = at; k != at + g.count; ++k) add(opaque_[*k]);
         next += g.count;
     }
     for (Item& it : transparent_)
         if (it.isMesh) {
             it.instance = next++;
-            add(it.model);
+            add(it);
         }
     if (instances_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
@@ -728,6 +751,7 @@ void GlRenderer::BindInstances(const GpuMesh& g, uint32_t firstInstance) {
         glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, (void*)(base + c * 4 * sizeof(float)));
     for (GLuint c = 0; c < 3; ++c)
         glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride, (void*)(base + (16 + c * 3) * sizeof(float)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, kInstanceStride, (void*)(base + 25 * sizeof(float)));
 }
 
 void GlRenderer::DrawMesh(const Item& it, uint32_t firstInstance, uint32_t count) {
@@ -738,7 +762,6 @@ void GlRenderer::DrawMesh(const Item& it, uint32_t firstInstance, uint32_t count
     // draws mostly share a material.
     const bool tex = bool(mat.mainTexture);
     MeshState s;
-    s.color = mat.color;
     s.useTex = tex;
     s.texture = tex ? TextureId(mat.mainTexture) : whiteTex_;
     s.sampler = samplers_[1][!tex || mat.mainTexture->filterLinear];
@@ -749,7 +772,6 @@ void GlRenderer::DrawMesh(const Item& it, uint32_t firstInstance, uint32_t count
     s.cutoff = mat.IsKeywordEnabled("_ALPHATEST_ON") ? mat.GetFloat("_Cutoff", 0.5f) : -1.0f;
     const MeshState& l = meshState_;
     const bool all = !meshStateValid_;
-    if (all || s.color != l.color) glUniform4f(lit_->uColor, s.color.r, s.color.g, s.color.b, s.color.a);
     if (all || s.useTex != l.useTex) glUniform1i(lit_->uUseTex, s.useTex ? 1 : 0);
     if (all || s.texture != l.texture) glBindTexture(GL_TEXTURE_2D, s.texture);
     if (all || s.sampler != l.sampler) glBindSampler(0, s.sampler);

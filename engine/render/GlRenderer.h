@@ -98,7 +98,6 @@ private:
 
     // What DrawMesh last gave the lit program; meshStateValid_ false makes the next draw give it all.
     struct MeshState {
-        Color color{1, 1, 1, 1};
         bool useTex = false, lit = true, flat = false, premul = false;
         uint32_t texture = 0, sampler = 0;
         Vector4 uvST{1, 1, 0, 0};
@@ -139,6 +138,7 @@ private:
     };
     std::vector<Group> groups_;
     std::vector<uint32_t> byPair_;
+    std::vector<const Material*> states_;  // one material of each draw state met this frame
     std::vector<float> instances_;
     std::vector<uint32_t> drawIdx_;  // the dynamic indices in drawing order
     std::vector<DrawVertex> dynVerts_;

@@ -13,12 +13,15 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 4) in mat4 iModel;   // per instance: the object's world matrix
 layout(location = 8) in mat3 iNormal;  // and its normal matrix
+layout(location = 11) in vec4 iColor;  // and its material's colour
 uniform mat4 uViewProj;
 uniform vec4 uUvST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
 void main() {
+    vColor = iColor;
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = iNormal * aNormal;
@@ -31,7 +34,7 @@ inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uUseTex;
 uniform int uLit;
@@ -44,7 +47,7 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 out vec4 oColor;
 void main() {
-    vec4 c = uColor;
+    vec4 c = vColor;
     if (uUseTex == 1) c *= texture(uTex, vUv);
     if (c.a < uCutoff) discard;
     if (uLit == 1) {
