@@ -4,6 +4,7 @@
 // The hook, on window.parkline next to what the engine's web loop puts there:
 //   readyAt        performance.now() of the first frame that takes a tap: "Main" has set up
 //                  its level's cars (the moment the headless runner starts a script)
+//   sdkReadyAt     performance.now() when the publishing SDK reported ready
 //   state()        the game state as the headless runner's --dump-state prints it, parsed, plus
 //                  `panels`: for each panel of the screen layer (menu, hud, levelCompleted,
 //                  gameOverComplete, gameOverUnCompleted, newBest, pause) whether it is
@@ -36,6 +37,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/PublishingSdk.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebPrefsBackend.h"
 #include "engine/prefs/Prefs.h"
@@ -82,6 +84,10 @@ EM_JS(void, pl_web_watch_page, (), {
 });
 
 EM_JS(void, pl_web_ready, (), { window.parkline.readyAt = performance.now(); });
+
+// When the publishing SDK (its stand-in: kReadyDelay after the start-up scene starts it) says it
+// is ready: its share of the time to the first frame that takes a tap (docs/performance.md).
+EM_JS(void, pl_web_sdk_ready, (), { window.parkline.sdkReadyAt = performance.now(); });
 
 EM_JS(void, pl_web_history, (const char* entry), { window.parkline.history.push(JSON.parse(UTF8ToString(entry))); });
 
@@ -191,6 +197,7 @@ int RunWebGame() {
     World::Get().LoadScene(content::FirstScene());
     pl_web_install_test_hook();
     pl_web_watch_page();
+    PublishingSdk::Api().AddReadyListener([] { pl_web_sdk_ready(); });
 
     RunOptions run;
     run.afterFrame = FrameWatch();

@@ -139,9 +139,18 @@ def to_ms(b, key="real_time"):
 
 reps = 1 if BRIEF else 5
 min_time = 0.05 if BRIEF else 0.5
-headless = by_name(bench("^BM_(GameFrame|GameFrameDriving|SetDistance|SetPath|SetDistanceSetPath|StartupFirstFrame|LevelInstantiate|LoadLevel)/?",
+# PARKLINE_BENCH_SAVE=FILE keeps this run's measurements; PARKLINE_BENCH_REPLAY=FILE writes the
+# report from kept ones instead of measuring (to redo the document's text without a new run).
+REPLAY = os.environ.get("PARKLINE_BENCH_REPLAY")
+kept = {}
+if REPLAY:
+    with open(REPLAY) as f:
+        kept = json.load(f)
+    load_start = kept["load_start"]
+headless = kept["headless"] if REPLAY else by_name(bench("^BM_(GameFrame|GameFrameDriving|SetDistance|SetPath|SetDistanceSetPath|StartupFirstFrame|LevelInstantiate|LoadLevel)/?",
                          reps, min_time))
-window = by_name(bench("^BM_(RenderedGameFrame|RenderFrame)", 1 if BRIEF else 3, min_time, window=True))
+window = kept["window"] if REPLAY else by_name(bench("^BM_(RenderedGameFrame|RenderFrame)", 1 if BRIEF else 3, min_time, window=True))
+floor_frames = kept.get("floor_frames", floor_frames)
 
 def runs_of(name, groups):
     # A run's name carries what its registration fixed ("/min_time:2.000/process_time/real_time").
@@ -224,13 +233,13 @@ print(json.dumps(out))
         log(r.stderr[-2000:])
         return None
 
-desk = desktop_runs()
+desk = kept["desk"] if REPLAY else desktop_runs()
 log("== headless: level 25 played through by the autoplay (peak RSS)")
-headless_rss, headless_code = peak_rss([GAME, "--headless", "--autoplay", "--levels", "25-25", "--seed", "7",
+headless_rss, headless_code = kept["headless_rss"] if REPLAY else peak_rss([GAME, "--headless", "--autoplay", "--levels", "25-25", "--seed", "7",
                                         "--prefs", f"{WORK}/autoplay.json"])
 
-tap = None
-if os.path.exists(TESTS):
+tap = kept.get("tap")
+if not REPLAY and os.path.exists(TESTS):
     log("== the tap response test")
     r = subprocess.run([TESTS, "--gtest_filter=TapResponseTest.*", "--gtest_brief=1"], capture_output=True, text=True)
     tap = r.returncode == 0
@@ -260,8 +269,8 @@ def brotli_of(folder):
         return int(r.stdout.strip()) if r.returncode == 0 else None
     except (OSError, ValueError):
         return None
-web = {}
-if WEB:
+web = kept.get("web", {})
+if WEB and not REPLAY:
     out = f"{WORK}/figures.json"
     log("== web figures (headless Chromium)")
     r = subprocess.run(["node", "test/figures.js", "--visits", "2" if BRIEF else "5", "--seconds", "2" if BRIEF else "10"],
@@ -272,6 +281,9 @@ if WEB:
         v = fig["visits"]
         web["bytes"] = summary([x["transfer"] for x in v])
         web["ready"] = summary([x["ready"] for x in v])
+        web["first"] = summary([x["firstFrame"] for x in v])
+        web["sdk"] = summary([x["sdkReady"] - x["firstFrame"] for x in v if x.get("sdkReady")])
+        web["after_sdk"] = summary([x["ready"] - x["sdkReady"] for x in v if x.get("sdkReady")])
         web["source"] = f"measured now by web/test/figures.js ({len(v)} first visits)"
     except (OSError, ValueError, KeyError):
         log(r.stderr[-2000:])
@@ -307,7 +319,12 @@ if not web and web_text:
         web["brotli"] = int(re.sub(r"\D", "", m.group(1)))
     web["source"] = "from the Web build section below"
 
-load_end = load()
+load_end = kept["load_end"] if REPLAY else load()
+if os.environ.get("PARKLINE_BENCH_SAVE") and not REPLAY:
+    with open(os.environ["PARKLINE_BENCH_SAVE"], "w") as f:
+        json.dump({"headless": headless, "window": window, "floor_frames": floor_frames, "desk": desk,
+                   "headless_rss": [headless_rss, headless_code], "tap": tap, "web": web,
+                   "load_start": load_start, "load_end": load_end}, f)
 
 # ---------------------------------------------------------------------------------------------
 # The report
@@ -442,15 +459,27 @@ rcpu = timed("BM_RenderedGameFrame/level:25/samples:0", window, "cpu_time")
 scene4 = timed("BM_RenderFrame/samples:4", window)
 mn = summary([m for m in desk["main"] if m is not None]) if desk else None
 
+try:
+    with open(f"{ROOT}/bench/notes.md") as f:
+        SECOND_ROUND = f.read().strip()
+except OSError:
+    SECOND_ROUND = ""
+
 doc = f"""# Performance
 
-The budgets, what was measured against them, and how. `tools/bench.sh` measures and writes everything
-above the "Web build" section (which `web/test/figures.js` measures; the table quotes it); `tools/bench.sh
---brief` prints the same table from one short run of each benchmark (CI's report).
+The goals, today's figures against their floors, and how they were measured. Every row stands beside
+the floor of the same work measured in the same run on the same machine (`bench/floor/`): a bare
+540 × 960 GLFW window on the same GL that clears colour and depth and draws one screen-filling quad a
+frame (the render floor; its process start to first swapped frame and its peak resident set are the
+window floor), and the smallest WebGL 2 page linked with the game's own link options that clears the
+canvas every frame (the web floor, in the same headless Chromium). `tools/bench.sh` measures and writes
+everything above the "Web build" section (`tools/bench.sh --web` measures the web rows afresh, with
+`web/test/figures.js` and `bench/floor/web_floor.js`); `tools/bench.sh --brief` prints the same table
+from one short run of each benchmark (CI's report).
 
-Machine: {machine}. The figures are medians; "spread" is the range of the medians over the repetitions
-or runs. The machine was shared with other work while this ran, which moves the times by tens of per cent
-from run to run.
+Machine: {machine}. The figures are medians. The machine was shared with other work while this ran
+(the load average says how much), which moves absolute times by tens of per cent from run to run: the
+ratio to a floor measured minutes apart is the figure to compare.
 
 """ + table() + f"""
 
@@ -503,8 +532,13 @@ hooks of everything in it); "load to cars set" is the CPU time of the frames fro
 | rendered frame, level 25: CPU time of all the process's threads | {fmt_ms(rcpu, 1)} | llvmpipe's threads included |
 | rendered frame of `bench/render_bench.cpp`'s small scene, 4× multisampling | {fmt_ms(scene4, 2)} | |
 | headless peak resident set, level 25 played through | {headless_rss / 1024:.1f} MB | autoplay exit code {headless_code} |
+| web: navigation to the first frame drawn | {fmt_ms(web.get("first"), 0)} | {'' if not web.get("first") else f'{web["first"]["min"]:.0f} to {web["first"]["max"]:.0f} ms'} |
+| web: first frame to the publishing SDK's ready (its stand-in waits 0.2 s) | {fmt_ms(web.get("sdk"), 0)} | part of the time to the first frame that takes a tap |
+| web: the SDK's ready to the first frame that takes a tap ("Main" loaded, its cars set) | {fmt_ms(web.get("after_sdk"), 0)} | |
 
-### What the profiles showed, and what was done
+{SECOND_ROUND}
+
+### First round: what the profiles showed, and what was done
 
 Profiled with `perf record --call-graph dwarf` on a Release build with frame pointers, headless level 25
 (and level 3 before the later levels existed), and with llvmpipe on one thread (`LP_NUM_THREADS=1`) for

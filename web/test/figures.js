@@ -45,6 +45,7 @@ const visitTimes = (page) => page.evaluate(() => {
   return {
     firstFrame: window.parkline.firstFrameAt,
     ready: window.parkline.readyAt,
+    sdkReady: window.parkline.sdkReadyAt,
     transfer: entries.reduce((n, e) => n + e.transferSize, 0),
     files: entries.map((e) => ({ name: new URL(e.name).pathname, transfer: e.transferSize, body: e.encodedBodySize, decoded: e.decodedBodySize })),
   };
