@@ -264,7 +264,9 @@ def brotli_of(folder):
           "n+=z.brotliCompressSync(fs.readFileSync(f),{params:{[z.constants.BROTLI_PARAM_QUALITY]:11}}).length;"
           "console.log(n)")
     try:
-        r = subprocess.run(["node", "-e", js] + [f"{folder}/{f}" for f in ("index.html", "parkline.js", "parkline.wasm")],
+        import glob
+        files = [f"{folder}/index.html"] + sorted(glob.glob(f"{folder}/parkline*.js")) + sorted(glob.glob(f"{folder}/parkline*.wasm"))
+        r = subprocess.run(["node", "-e", js] + files,
                            capture_output=True, text=True)
         return int(r.stdout.strip()) if r.returncode == 0 else None
     except (OSError, ValueError):
@@ -395,7 +397,7 @@ rows.append(("web: navigation to the first frame that takes a tap, headless Chro
              verdict(wr and ff and max(wr["median"] / 700, (wr["median"] - ff["median"]) / 500), 1)))
 rows.append(("tap to visible response (selection ring or move counter)",
              "not run" if tap is None else ("the same frame" if tap else "**TapResponseTest failed**"), "", "",
-             "the same frame", "not run" if tap is None else ("within" if tap else "**over**")))
+             "the same frame", "not run" if tap is None else ("met" if tap else "**not met**")))
 web_note = web.get("source", "")
 
 def table():
