@@ -154,7 +154,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, Command& c) {
     const Syntax* syn = nullptr;
     for (const Syntax& s : kSyntax)
         if (w[0] == s.name) syn = &s;
-    if (!syn) return "unknown command '" + std::string(w[0]) + "'";
+    if (!syn) return "unknown command '" + Log::Echo(w[0]) + "'";
     const std::string args = syn->args;
     const size_t want = args == "XZ" || args == "P" ? 2 : args.empty() ? 0 : 1;
     if (w.size() - 1 != want) return "'" + std::string(syn->usage) + "' takes " + std::to_string(want) +
@@ -163,23 +163,23 @@ std::string ParseLine(const std::vector<std::string_view>& w, Command& c) {
     long n = 0, m = 0;
     float a = 0, b = 0;
     if (args == "I") {
-        if (!WholeNumber(w[1], n) || n > 1000000) return "car index '" + std::string(w[1]) + "' is not a whole number >= 0";
+        if (!WholeNumber(w[1], n) || n > 1000000) return "car index '" + Log::Echo(w[1]) + "' is not a whole number >= 0";
         c.index = int(n);
     } else if (args == "XZ") {
         if (!WholeNumber(w[1], n) || !WholeNumber(w[2], m) || n > 1000000 || m > 1000000)
-            return "cell '" + std::string(w[1]) + " " + std::string(w[2]) + "' is not two whole numbers >= 0";
+            return "cell '" + Log::Echo(w[1]) + " " + Log::Echo(w[2]) + "' is not two whole numbers >= 0";
         c.index = int(n);
         c.row = int(m);
     } else if (args == "P") {
         if (!Number(w[1], a) || !Number(w[2], b))
-            return "point '" + std::string(w[1]) + " " + std::string(w[2]) + "' is not two numbers";
+            return "point '" + Log::Echo(w[1]) + " " + Log::Echo(w[2]) + "' is not two numbers";
         c.px = a;
         c.py = b;
     } else if (args == "S") {
-        if (!Number(w[1], a) || a < 0) return "seconds '" + std::string(w[1]) + "' is not a number >= 0";
+        if (!Number(w[1], a) || a < 0) return "seconds '" + Log::Echo(w[1]) + "' is not a number >= 0";
         c.seconds = a;
     } else if (args == "N") {
-        if (!WholeNumber(w[1], n)) return "frame count '" + std::string(w[1]) + "' is not a whole number >= 0";
+        if (!WholeNumber(w[1], n)) return "frame count '" + Log::Echo(w[1]) + "' is not a whole number >= 0";
         c.frames = n;
     } else if (args == "F") {
         c.path = std::string(w[1]);
@@ -412,6 +412,12 @@ private:
         ++frames_;
         if (exceptionSeen_) return Stop(1, "an exception was logged inside the game");
         if (finalShotAsked_) return shotDone_ ? Stop(shotOk_ ? 0 : 1, "the screenshot could not be written") : true;
+        // A game set up without a level has nothing to play: the log (and the error overlay)
+        // says why.
+        if (!levelChecked_ && Ready()) {
+            levelChecked_ = true;
+            if (!Spawner()->currentLevel) return Stop(1, "\"Main\" has no level to play: no level file could be read");
+        }
         if (!o_.hasScript) return cap_ < 0 || frames_ < cap_ ? true : Finish();
         if (!started_) {
             if (Ready()) {
@@ -655,6 +661,7 @@ private:
     long cap_ = -1;
     long frames_ = 0;
     bool started_ = false;
+    bool levelChecked_ = false;
     size_t next_ = 0;
     bool busy_ = false;
     Command cur_;

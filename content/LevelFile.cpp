@@ -52,7 +52,7 @@ std::string At(const std::string& list, size_t i) { return list + "[" + std::to_
 void OnlyKnownKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> known) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         const bool ok = std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
-        if (!ok) Refuse(where.empty() ? it.key() : where + "." + it.key(), "unknown field");
+        if (!ok) Refuse(where.empty() ? Log::Echo(it.key()) : where + "." + Log::Echo(it.key()), "unknown field");
     }
 }
 
@@ -145,7 +145,7 @@ void ReadBoard(const Json& j, LevelData& L) {
             L.type = t;
             known = true;
         }
-    if (!known) Refuse("type", "\"" + type->get<std::string>() + "\" is not one of I, II, III, IV, V, VI, VII, VIII");
+    if (!known) Refuse("type", "\"" + Log::Echo(type->get<std::string>()) + "\" is not one of I, II, III, IV, V, VI, VII, VIII");
 
     L.columns = RequiredInt(j, "columns", "columns", 1, kMaxSide);
     L.rows = RequiredInt(j, "rows", "rows", 1, kMaxSide);
@@ -411,7 +411,7 @@ int LevelNumberOf(std::string_view fileName) {
 }
 
 LevelParse ParseLevel(std::string_view fileName, std::string_view text) {
-    const std::string file(fileName);
+    const std::string file = Log::Echo(fileName);
     LevelParse out;
     LevelData L;
     L.file = file;
@@ -442,8 +442,13 @@ LevelParse ParseLevel(std::string_view fileName, std::string_view text) {
 
 LevelParse ReadLevelFile(const std::string& path) {
     const std::string name = std::filesystem::path(path).filename().string();
+    // A directory, FIFO or device under a level's name is no level: never opened (a FIFO would
+    // hold the start-up until something writes to it).
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return {std::nullopt, Log::Echo(name) + ": not a regular file (a directory, FIFO or device?)"};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, name + ": can't be read (" + path + ")"};
+    if (!in) return {std::nullopt, Log::Echo(name) + ": can't be read (" + Log::Echo(path, 200) + ")"};
     std::stringstream ss;
     ss << in.rdbuf();
     return ParseLevel(name, ss.str());
@@ -607,7 +612,7 @@ int RegisterLevels() {
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+        if (it->path().extension() == ".json") files.push_back(it->path());  // what is no file is refused
     if (ec) Log::Error("Levels: can't read " + dir.string() + " (" + ec.message() + ")");
     std::sort(files.begin(), files.end());
 

@@ -99,12 +99,13 @@ int LevelSpawner::ChooseLevelIndex(int stored) const {
     }
     if (idx >= n) idx = n - 1;
 
-    // A level that has not been written yet: the last one before it that exists, else any.
+    // A level that has not been written yet: the nearest one before it that exists, else the
+    // nearest after it.
     if (!levels[size_t(idx)]) {
         int mended = -1;
         for (int i = idx - 1; i >= 0 && mended < 0; --i)
             if (levels[size_t(i)]) mended = i;
-        for (int i = n - 1; i > idx && mended < 0; --i)
+        for (int i = idx + 1; i < n && mended < 0; ++i)
             if (levels[size_t(i)]) mended = i;
         Log::Warning("LevelSpawner: level " + std::to_string(idx + 1) + " does not exist" +
                    (mended >= 0 ? "; playing level " + std::to_string(mended + 1) : std::string()));

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/prefs/PrefsJson.h"
+
 namespace pl {
 
 namespace {
@@ -87,6 +89,39 @@ void Log::RemoveListener(int id) {
             v.erase(it);
             return;
         }
+}
+
+std::string Log::Echo(std::string_view outside, size_t maxBytes) {
+    std::string out;
+    for (size_t i = 0; i < outside.size();) {
+        if (out.size() >= maxBytes) return out + "...";
+        const unsigned char b = static_cast<unsigned char>(outside[i]);
+        if (b == '\\') {
+            out += "\\\\";
+            ++i;
+            continue;
+        }
+        if (b >= 0x20 && b < 0x7f) {
+            out += char(b);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence of 2 to 4 bytes stays as it is.
+        size_t n = 0;
+        if (b >= 0x80)
+            for (size_t len = 2; len <= 4 && i + len <= outside.size() && !n; ++len)
+                if (IsValidUtf8(outside.substr(i, len))) n = len;
+        if (n) {
+            out.append(outside.substr(i, n));
+            i += n;
+            continue;
+        }
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", b);
+        out += hex;
+        ++i;
+    }
+    return out;
 }
 
 void Log::SetEcho(bool echo) { Reg().echo = echo; }

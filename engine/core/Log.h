@@ -41,6 +41,11 @@ public:
     // stderr output: on by default; tests and the headless runner may quiet it.
     static void SetEcho(bool echo);
     static void SetVerbose(bool verbose);
+
+    // Outside text (a file name, a script word, a token of a damaged file) made safe to print
+    // in a message: control bytes, backslashes and bytes that are not UTF-8 become \xNN (\\),
+    // and text past `maxBytes` is cut, marked "...".
+    static std::string Echo(std::string_view outside, size_t maxBytes = 80);
 };
 
 }  // namespace pl

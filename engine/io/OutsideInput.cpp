@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PrefsJson.h"
 
 namespace pl {
@@ -52,7 +53,8 @@ std::string JsonParseErrorText(const char* what) {
     // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.
     std::string_view text = what;
     if (const auto cut = text.find("] "); cut != std::string_view::npos) text.remove_prefix(cut + 2);
-    return "not valid JSON: " + ReplaceInvalidUtf8(text);
+    // The token it quotes is outside text: escaped, and cut when long.
+    return "not valid JSON: " + Log::Echo(text, 200);
 }
 
 }  // namespace pl

@@ -68,6 +68,12 @@ TEST(ScriptParseTest, BadLinesAreNamedByNumber) {
         {"dump\nuntil-idle 5\nfoo", "line 2: 'until-idle' takes 0 values, got 1"},
         // A carriage return inside a line is a blank, not a file name.
         {"\tscreenshot\t\r\t\r", "line 1: 'screenshot FILE' takes 1 value, got 0"},
+        // What the script says is echoed escaped and cut: no terminal control, no broken UTF-8.
+        {"ju\x1b[2Jmp", "line 1: unknown command 'ju\\x1B[2Jmp'"},
+        {"wait 1\xff", "line 1: seconds '1\\xFF' is not a number >= 0"},
+        {"tap-car 123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "line 1: car index '12345678901234567890123456789012345678901234567890123456789012345678901234567890...' "
+         "is not a whole number >= 0"},
     };
     for (const auto& [text, error] : cases) {
         const ScriptParse p = ParseScript(text);

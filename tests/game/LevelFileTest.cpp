@@ -8,10 +8,15 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Scripts/Main/Park.h"
 #include "Scripts/Other/Extentions/ExtensionData.h"
+#include "app/Runner.h"
+#include "content/Content.h"
+#include "engine/platform/PublishingSdk.h"
+#include "engine/prefs/PrefsJson.h"
 #include "tests/game/BoardFixture.h"
 
 namespace pl::test {
@@ -221,6 +226,72 @@ TEST_F(LevelFolder, RefusedFilesAreLoggedOnceAndNeverBecomeLevels) {
     EXPECT_TRUE(levels[0]);
     EXPECT_FALSE(levels[1]) << "a refused level is never instantiated";
     EXPECT_FALSE(levels[2]);
+}
+
+// Under a level's name only a regular file is read: a directory, a FIFO (which would hold the
+// start-up until written to) or a link to a device is refused like any other bad file.
+TEST_F(LevelFolder, WhatIsNoRegularFileIsRefusedAndNeverOpened) {
+    Write("level01.json", Level(kCars + kSpaces));
+    std::filesystem::create_directories(dir / "levels" / "level02.json");
+    ASSERT_EQ(::mkfifo((dir / "levels" / "level03.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "levels" / "level04.json");
+    content::SetContentDir(dir.string());
+    EXPECT_EQ(content::RegisterLevels(), 1);
+    const auto& refused = content::RefusedLevels();
+    ASSERT_EQ(refused.size(), 3u);
+    for (const char* name : {"level02.json", "level03.json", "level04.json"}) {
+        const std::string line = std::string(name) + ": not a regular file (a directory, FIFO or device?)";
+        EXPECT_TRUE(Logged("Level refused: " + line)) << line;
+    }
+}
+
+// Outside text echoed in a refusal is escaped and cut: a name or key with control bytes or
+// bytes that are not UTF-8 cannot garble the log, the overlay or a terminal.
+TEST_F(LevelFolder, RefusalsEscapeAndCutTheTextTheyEcho) {
+    struct Case {
+        std::string file, text, message;
+    };
+    const std::string longKey(300, 'k');
+    const std::vector<Case> cases = {
+        {"level01.json", "{\"tu\\u001b[2Jrn\": 1}", "level01.json: tu\\x1B[2Jrn: unknown field"},
+        {"level01.json", "{\"" + longKey + "\": 1}", "level01.json: " + std::string(80, 'k') + "...: unknown field"},
+        {"level1\n2.json", "{}", "level1\\x0A2.json: the file name must be levelNN.json with the level number (level01.json)"},
+        {"level01.json", "{\"turnC\": 5, \"columns\": 3, \"rows\": 4, \"type\": \"\\u00e9\\t\"}",
+         "level01.json: type: \"\xc3\xa9\\x09\" is not one of I, II, III, IV, V, VI, VII, VIII"},
+        // The JSON reader quotes the token it stopped at: here a byte that is no UTF-8.
+        {"level01.json", "{\"turnC\": \"\xff\xfe\"}", "level01.json: not valid JSON: "},
+    };
+    for (const Case& c : cases) {
+        const LevelParse r = ParseLevel(c.file, c.text);
+        EXPECT_FALSE(r.level);
+        EXPECT_EQ(r.error.substr(0, c.message.size()), c.message);
+        EXPECT_TRUE(IsValidUtf8(r.error)) << r.error;
+        EXPECT_EQ(r.error.find('\x1b'), std::string::npos) << r.error;
+    }
+    // A token the JSON reader quotes is cut too.
+    const LevelParse bad = ParseLevel("level01.json", "{\"turnC\": " + std::string(5000, '9') + "x}");
+    EXPECT_LT(bad.error.size(), 400u) << bad.error;
+}
+
+// With no level at all the spawner says so (an error, which the overlay shows) and the runner
+// exits 1 instead of playing an empty board.
+TEST_F(LevelFolder, WithNoLevelAtAllTheRunnerExitsOne) {
+    std::filesystem::create_directories(dir / "levels");
+    content::SetContentDir(dir.string());
+    content::RegisterAll();
+    PublishingSdk::Api().Reset();
+    World::Get().LoadScene(content::FirstScene());
+    app::RunnerOptions o;
+    o.hasScript = true;
+    o.dumpState = false;
+    testing::internal::CaptureStderr();
+    const int code = app::RunScripted(o);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("\"Main\" has no level to play"), std::string::npos) << err;
+    EXPECT_TRUE(Logged("LevelSpawner: no level to show for level 1"));
+    World::Get().Reset();
+    PublishingSdk::Api().Reset();
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST_F(LevelSpawnerTest, TheStoredLevelChoosesTheLevelObjectAndBadValuesAreMende
         {26, 7, {}, "L9", true},          // below the repeated entries
         {5, 0, fromFour, "L3", true},     // not written yet: the last one before it
         {26, 8, fromFour, "L3", true},
-        {2, 0, {1, 2}, "L25", true},      // nothing before it: the last one there is
+        {2, 0, {1, 2}, "L3", true},       // nothing before it: the nearest after it
+        {1, 0, {1}, "L2", true},
     };
     for (const Case& c : cases) {
         World::Get().Reset();
