@@ -29,6 +29,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsJson.h"
 #include "engine/platform/Platform.h"
@@ -47,6 +48,11 @@ constexpr int kAuthoredLevels = 25;
 constexpr int kFirstReused = 8, kLastReused = 24;
 // While a panel holds the game paused, the monkey taps its UI this often to get out.
 constexpr int kSettleTapFrames = 10;
+// The share of taps that are a car and then a space, one after the other (counted as one).
+constexpr double kOrderShare = 0.1;
+// A car that counts as moving must get this far within this much game time: one that does not
+// holds off the loss with nothing driving it (a stuck level, even while the taps go on).
+constexpr float kDriveDistance = 1, kDriveSeconds = 10;
 
 // What a player may type into a focused field: numbers good and bad, words, nothing.
 const char* const kTexts[] = {"0", "1", "-5", "25", "26", "1000000", "99999999999", "3.5", "-0", "1e9",
@@ -56,7 +62,7 @@ struct Step {
     enum Kind { Press, Move, Release, Idle, Type } kind = Idle;
     Vector2 point{0, 0};
     const char* text = nullptr;
-    bool counted = true;  // a tap of the run, not one that gets a settling game out of a panel
+    bool counted = true;  // a tap of the run: not a pair's second press, nor one that gets a settling game out of a panel
 };
 
 class Monkey {
@@ -140,8 +146,10 @@ private:
                 }
                 return WithinLimit("\"Main\" did not set up level " + std::to_string(slotLevel_) + "'s cars");
             case Phase::Tapping:
+                if (!CarsDrive()) return Stuck(stuckWhy_);
                 return NextStep();
             case Phase::Settle:
+                if (!CarsDrive()) return Stuck(stuckWhy_);
                 return Settle();
             case Phase::Done:
                 return false;
@@ -236,6 +244,17 @@ private:
         // A focused field sometimes gets typing first, as a player fills in the settings.
         if (InputField::focusedField() && Chance(0.3)) steps_.push_back({Step::Type, {}, kTexts[Uniform(0, int(std::size(kTexts)) - 1)]});
 
+        // Now and then a car and then a space, as a player sends a car home (or into another
+        // number's space): play gets further into the levels than single taps do.
+        if (GameController::State() == GameState::Playing && Chance(kOrderShare))
+            if (auto order = OrderPoints()) {
+                ++pairTaps_;
+                steps_.push_back({Step::Press, order->first});
+                steps_.push_back({Step::Release, {}});
+                steps_.push_back({Step::Press, order->second, nullptr, false});  // one tap of the budget
+                steps_.push_back({Step::Release, {}});
+                return;
+            }
         const Vector2 at = Target();
         steps_.push_back({Step::Press, at});
         if (Chance(0.03)) {  // a drag or a long press
@@ -276,8 +295,8 @@ private:
                 return *c;
             }
         } else if (p < 0.85) {
-            if (auto c = CellPoint()) {
-                ++cellTaps_;
+            if (auto c = ColliderPoint()) {
+                ++colliderTaps_;
                 return *c;
             }
         }
@@ -300,6 +319,7 @@ private:
         return Clamp({s.x + UniformF(-jitter, jitter), s.y + UniformF(-jitter, jitter)});
     }
 
+    // Every car's tap target, waiting queue cars' too (their taps must do nothing).
     std::optional<Vector2> CarPoint() {
         const LevelSpawner* ls = Spawner();
         if (!ls) return std::nullopt;
@@ -308,20 +328,46 @@ private:
             if (c) cars.push_back(c.Get());
         if (cars.empty()) return std::nullopt;
         const Car* car = cars[size_t(Uniform(0, int(cars.size()) - 1))];
+        if (std::any_of(ls->queCars.begin(), ls->queCars.end(), [car](const Ref<Car>& q) { return q.Get() == car; }))
+            ++waitingTaps_;
         // The car's tap target is its first child tagged "CarChild".
         Vector3 at = car->transform()->position();
         if (const SceneObject* child = car->child.Get()) at = child->transform()->position();
         return Near(at, 12);
     }
 
-    std::optional<Vector2> CellPoint() {
+    // A car's tap target and then a space: half the time the one bearing its number.
+    std::optional<std::pair<Vector2, Vector2>> OrderPoints() {
         const LevelSpawner* ls = Spawner();
-        if (!ls) return std::nullopt;
-        std::vector<const Cell*> cells;
-        for (const Ref<Cell>& c : ls->totalCells)
-            if (c) cells.push_back(c.Get());
-        if (cells.empty()) return std::nullopt;
-        return Near(cells[size_t(Uniform(0, int(cells.size()) - 1))]->transform()->position(), 20);
+        const std::vector<Park*> spaces = World::Get().FindObjectsOfType<Park>();
+        if (!ls || ls->cars.empty() || spaces.empty()) return std::nullopt;
+        const Car* car = ls->cars[size_t(Uniform(0, int(ls->cars.size()) - 1))].Get();
+        // A queue car driving in is off the board for a few frames only: while one is, it is
+        // the car half the time, as a player would try to catch it.
+        for (const Ref<Car>& c : ls->cars)
+            if (c && c->isQueCar && !c->currentCell && Chance(0.5)) car = c.Get();
+        if (!car || !car->child) return std::nullopt;
+        const Park* space = spaces[size_t(Uniform(0, int(spaces.size()) - 1))];
+        if (Chance(0.5))
+            for (const Park* p : spaces)
+                if (p->id == car->lotId) space = p;
+        const std::optional<Vector2> a = Near(car->child->transform()->position(), 12);
+        const std::optional<Vector2> b = Near(space->transform()->position(), 12);
+        if (!a || !b) return std::nullopt;
+        return std::make_pair(*a, *b);
+    }
+
+    // Any collider on the layers taps are cast against (cells, spaces, cars' tap targets and
+    // bodies), switched on or not: not only what the game is expected to take taps on.
+    std::optional<Vector2> ColliderPoint() {
+        const int mask = LayerMask::GetMask({"Car", "Cell"});
+        std::vector<Vector3> centres;
+        for (const SceneObject* o : World::Get().objects()) {
+            if (!o || !o->activeInHierarchy() || !(mask & (1 << o->layer))) continue;
+            for (const Collider* c : o->GetComponents<Collider>()) centres.push_back(c->worldBox().center);
+        }
+        if (centres.empty()) return std::nullopt;
+        return Near(centres[size_t(Uniform(0, int(centres.size()) - 1))], 20);
     }
 
     // A point inside a random interactable UI element on screen; buttons, which move the game
@@ -375,6 +421,39 @@ private:
         return StartLevel();
     }
 
+    // Every car that counts as moving gets somewhere: false (and stuckWhy_ says which car) when
+    // one has stayed within kDriveDistance of one point for kDriveSeconds of game time while
+    // playing. Such a car holds off the loss with nothing driving it.
+    bool CarsDrive() {
+        const LevelSpawner* ls = Spawner();
+        if (!ls || !ls->isCarSet || GameController::State() != GameState::Playing || World::Get().sceneLoadPending())
+            return true;
+        if (drives_.size() != ls->cars.size()) drives_.resize(ls->cars.size());
+        for (size_t i = 0; i < ls->cars.size(); ++i) {
+            const Car* car = ls->cars[i].Get();
+            Drive& d = drives_[i];
+            if (!car || !car->CountsAsMoving()) {
+                d.car = nullptr;
+                continue;
+            }
+            const Vector3 at = car->transform()->position();
+            if (d.car != car || glm::distance(at, d.from) > kDriveDistance) {
+                d = {car, at, 0};
+                continue;
+            }
+            d.still += Time::deltaTime();
+            if (d.still > kDriveSeconds) {
+                stuckWhy_ = "level " + std::to_string(GameController::Level) + " is stuck: car " + std::to_string(i) +
+                            " (" + ToString(car->movingState) + (car->canGo ? ", canGo" : "") + ", " +
+                            (car->currentCell ? "on the board" : "off the board") + ") has counted as moving for " +
+                            std::to_string(int(kDriveSeconds)) + " s of game time without getting anywhere";
+                drives_.clear();
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Playing, no car moving, moves left and a car still to bring home.
     static bool OrderPossible() {
         const LevelSpawner* ls = Spawner();
@@ -395,6 +474,7 @@ private:
         LevelSpawner* ls = Spawner();
         if (ls && ls->isCarSet && !seenSpawner_.SameAs(Ref<LevelSpawner>(ls))) {
             seenSpawner_ = ls;
+            drives_.clear();
             ++levelsStarted_;
             lastParked_ = 0;
         }
@@ -455,12 +535,15 @@ private:
     bool WithinLimit(const std::string& what, bool soft = true) {
         if (Time::deltaTime() > 0) clockGame_ += Time::deltaTime();
         else clockStill_ += Time::unscaledDeltaTime();
-        if (clockGame_ > kLimitSeconds || clockStill_ > kLimitSeconds) {
-            Fail(what, soft);
-            // Going on: the next level of the range, on a freshly loaded "Main".
-            return failure_.empty() ? Settled() : false;
-        }
+        if (clockGame_ > kLimitSeconds || clockStill_ > kLimitSeconds) return Stuck(what, soft);
         return true;
+    }
+
+    // A failure of the level being played; a --keep-going run goes on with the next level.
+    bool Stuck(const std::string& what, bool soft = true) {
+        Fail(what, soft);
+        // Going on: the next level of the range, on a freshly loaded "Main".
+        return failure_.empty() ? Settled() : false;
     }
 
     // A soft failure (an error line, a stuck level) lets a --keep-going run go on; it is
@@ -481,13 +564,15 @@ private:
     }
 
     std::string Summary() const {
-        char buf[640];
+        char buf[720];
         std::snprintf(buf, sizeof buf,
-                      "monkey: %ld taps (cars %ld, cells %ld, UI %ld, screen %ld; %ld drags, %ld texts typed, %ld taps "
+                      "monkey: %ld taps (cars %ld of them %ld waiting in a queue, tap-layer colliders %ld, UI %ld, "
+                      "screen %ld, car and space %ld; %ld drags, %ld texts typed, %ld taps "
                       "to leave panels) over levels %d-%d, seed %llu: %ld levels played, %ld completed, %ld game "
                       "overs, %ld pauses, %ld settings panels, %ld orders, %ld cars parked; %ld frames, %.0f s of game "
                       "time; %s",
-                      taps_, carTaps_, cellTaps_, uiTaps_, screenTaps_, drags_, typed_, settleTaps_, o_.firstLevel,
+                      taps_, carTaps_, waitingTaps_, colliderTaps_, uiTaps_, screenTaps_, pairTaps_, drags_, typed_,
+                      settleTaps_, o_.firstLevel,
                       o_.lastLevel, static_cast<unsigned long long>(o_.seed), levelsStarted_, completed_, gameOvers_,
                       pauses_, settings_, orders_, parked_, frames_, double(Time::time()),
                       Verdict().c_str());
@@ -537,7 +622,15 @@ private:
     Ref<CanvasController> lastCanvas_;
     int lastTurnCount_ = 0;
     long lastParked_ = 0;
-    long frames_ = 0, taps_ = 0, carTaps_ = 0, cellTaps_ = 0, uiTaps_ = 0, screenTaps_ = 0, drags_ = 0, typed_ = 0;
+    long frames_ = 0, taps_ = 0, carTaps_ = 0, waitingTaps_ = 0, colliderTaps_ = 0, uiTaps_ = 0, screenTaps_ = 0;
+    long drags_ = 0, typed_ = 0, pairTaps_ = 0;
+    struct Drive {
+        const Car* car = nullptr;  // the car followed; none while it does not count as moving
+        Vector3 from{0, 0, 0};     // where it was when last it had got somewhere
+        float still = 0;           // game time since
+    };
+    std::vector<Drive> drives_;    // by index in the spawner's cars
+    std::string stuckWhy_;
     long settleTaps_ = 0, levelsStarted_ = 0, completed_ = 0, gameOvers_ = 0, pauses_ = 0, settings_ = 0;
     long orders_ = 0, parked_ = 0;
 };

@@ -137,6 +137,9 @@ void LevelSpawner::Init() {
 // placing the cars
 
 void LevelSpawner::PlaceOn(Car* c, Cell* k) {
+    // The cell the car stood on until now is free for the cars placed after it: the cells
+    // refresh their occupancy only once per frame, and a repeat draws all its cars in one.
+    if (Cell* was = c->currentCell.Get(); was && was != k) was->haveCar = false;
     c->tf()->SetPosition(k->tf()->position());
     c->isPlaced = false;
     k->haveCar = true;

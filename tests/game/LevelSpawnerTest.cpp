@@ -258,6 +258,34 @@ TEST_F(LevelSpawnerShipped, QueueCarsWaitOutsideWithTheirWayInWhileBoardCarsAreP
     EXPECT_FALSE(s->totalCells[13]->haveCar);
 }
 
+// Every board a repeat may draw has room for its cars: the cells the cars leave count as free
+// (level 13's board used to run out of road cells at its sixth car).
+TEST_F(LevelSpawnerShipped, EveryRepeatedBoardPlacesAllItsBoardCars) {
+    for (int idx = 8; idx <= 24; ++idx) {
+        SCOPED_TRACE("entry " + std::to_string(idx));
+        World::Get().Reset();
+        logLines.clear();
+        Rnd::Seed(1);
+        Store(26, idx);
+        Spine spine;
+        content::SetUpLevelSpawner(*spine.ls);
+        LevelSpawner* s = spine.ls;
+        for (int i = 0; i < 20; ++i) Frame();
+        ASSERT_EQ(s->shownIndex(), idx);
+        std::set<const Cell*> cells;
+        size_t board = 0;
+        for (const auto& c : s->cars) {
+            if (std::any_of(s->queCars.begin(), s->queCars.end(), [&](const Ref<Car>& q) { return q.Get() == c.Get(); }))
+                continue;
+            ++board;
+            ASSERT_TRUE(c->currentCell);
+            cells.insert(c->currentCell.Get());
+        }
+        EXPECT_EQ(cells.size(), board) << "each board car on a cell of its own";
+        for (const std::string& l : logLines) EXPECT_EQ(l.find("no free road cell"), std::string::npos) << l;
+    }
+}
+
 TEST_F(LevelSpawnerShipped, BeyondLevel25TheDrawnLevelPlacesItsCarsOnRandomRoadCells) {
     // Level 3's board: 20 cells, of them 8 parking cells, a cone and the entry cell, so a draw
     // over every free cell would put one of six cars on a space about every other time. Level
