@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -447,11 +445,10 @@ LevelParse ReadLevelFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return {std::nullopt, Log::Echo(name) + ": not a regular file (a directory, FIFO or device?)"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, Log::Echo(name) + ": can't be read (" + Log::Echo(path, 200) + ")"};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseLevel(name, ss.str());
+    std::string text, why;
+    if (!ReadInputFile(path, text, why))
+        return {std::nullopt, Log::Echo(name) + ": can't be read (" + Log::Echo(path, 200) + ": " + why + ")"};
+    return ParseLevel(name, text);
 }
 
 // ---------------------------------------------------------------------------------------------

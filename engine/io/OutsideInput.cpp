@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PrefsJson.h"
 
 namespace pl {
 
