@@ -72,25 +72,36 @@ constexpr Color kStageDone{0.2f, 0.72f, 0.37f, 1};
 // smooth when scaled up.
 constexpr float kTexScale = 0.5f;
 
-// A white box with round corners, antialiased, cached by size.
+// A white box with round corners, antialiased, as a nine-slice sprite (draw it sliced): the
+// corners and one straight texel row and column between them, so every box with the same corner
+// shares one small texture. The texels are those of the whole box drawn at kTexScale: the
+// straight edges are the same all along, and the border takes one straight texel beyond the
+// corner so filtering at the seams reads what it read in the whole picture.
 std::shared_ptr<Sprite> Rounded(Vector2 size, float radius) {
     static std::map<std::tuple<int, int, int>, std::shared_ptr<Sprite>> cache;
     const int w = std::max(2, int(std::lround(size.x * kTexScale)));
     const int h = std::max(2, int(std::lround(size.y * kTexScale)));
     const float r = std::min({radius * kTexScale, w * 0.5f, h * 0.5f});
-    const auto key = std::make_tuple(w, h, int(std::lround(r * 4)));
+    // Per axis: the border and the texture's extent; an axis too short to slice keeps its size.
+    const int c = int(std::ceil(r)) + 1;
+    const int tw = 2 * c + 1 < w ? 2 * c + 1 : w;
+    const int th = 2 * c + 1 < h ? 2 * c + 1 : h;
+    const auto key = std::make_tuple(tw, th, int(std::lround(r * 4)));
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto tex = Texture2D::Solid(w, h, Color(1, 1, 1, 0));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    auto tex = Texture2D::Solid(tw, th, Color(1, 1, 1, 0));
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
             // Distance outside the rounded box, in pixels (negative inside).
-            const float px = std::abs(x + 0.5f - w * 0.5f) - (w * 0.5f - r);
-            const float py = std::abs(y + 0.5f - h * 0.5f) - (h * 0.5f - r);
+            const float px = std::abs(x + 0.5f - tw * 0.5f) - (tw * 0.5f - r);
+            const float py = std::abs(y + 0.5f - th * 0.5f) - (th * 0.5f - r);
             const float out = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) + std::min(std::max(px, py), 0.0f) - r;
             tex->SetPixel(x, y, Color(1, 1, 1, std::clamp(0.5f - out, 0.0f, 1.0f)));
         }
     tex->version++;
     auto sprite = Sprite::Create(tex, "Rounded");
+    sprite->pixelsPerUnit = 100 * kTexScale;
+    const float bx = tw < w ? float(c) : 0, by = th < h ? float(c) : 0;
+    sprite->border = {bx, by, bx, by};
     cache[key] = sprite;
     return sprite;
 }
@@ -180,6 +191,7 @@ Image* Shape(const std::string& name, Transform* parent, Vector2 anchor, Vector2
              float radius) {
     auto* img = Box(name, parent, anchor, pos, size)->AddComponent<Image>();
     img->sprite = Rounded(size, radius);
+    img->type = Image::Type::Sliced;
     img->color = color;
     img->raycastTarget = false;
     return img;
@@ -211,6 +223,7 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
     SceneObject* o = Box(name, parent, anchor, pos, size);
     auto* img = o->AddComponent<Image>();
     img->sprite = Rounded(size, size.y * 0.3f);
+    img->type = Image::Type::Sliced;
     img->color = color;
     SceneObject* text = Stretched("Text", o->transform());
     auto* t = text->AddComponent<Text>();
@@ -230,6 +243,7 @@ InputField* NameField(Transform* parent, Vector2 anchor, Vector2 pos, Vector2 si
     SceneObject* o = Box("PlayerName", parent, anchor, pos, size);
     auto* bg = o->AddComponent<Image>();
     bg->sprite = Rounded(size, 30);
+    bg->type = Image::Type::Sliced;
     bg->color = kWhite;
     auto inner = [&](const char* n, const std::string& text, Color c) {
         SceneObject* t = Stretched(n, o->transform());
@@ -283,6 +297,7 @@ Template MarkerTemplate(const char* name, float diameter, bool withNumber) {
                         rt->SetSizeDelta({diameter, diameter});
                         auto* img = o->AddComponent<Image>();
                         img->sprite = Disc(diameter);
+                        img->type = Image::Type::Sliced;
                         img->color = kStageNone;
                         img->raycastTarget = false;
                         AddAnimator(o, "Stage");

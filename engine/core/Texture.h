@@ -32,6 +32,9 @@ struct Sprite {
     Vector4 rect{0, 0, 0, 0};     // x, y, width, height in texture pixels
     Vector2 pivot{0.5f, 0.5f};     // 0..1 inside rect
     float pixelsPerUnit = 100;
+    // Nine-slice borders in texture pixels (left, bottom, right, top): a sliced UI image keeps
+    // them at their size and stretches only the middle, so one small texture serves any size.
+    Vector4 border{0, 0, 0, 0};
 
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> tex, std::string name = "");
     Vector4 uvRect() const;        // u0, v0, u1, v1

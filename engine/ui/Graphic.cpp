@@ -125,6 +125,39 @@ void Image::Populate(UiDrawList& list, float alpha) {
         list.AddQuad(p, u, c, tex);
     };
 
+    if (type == Type::Sliced && sprite && sprite->rect.z > 0 && sprite->rect.w > 0) {
+        // Borders in rectangle units, shrunk alike where two of them would overlap.
+        const float unit = 100.0f / (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f);
+        const Vector4 b = sprite->border;
+        float l = b.x * unit, bo = b.y * unit, rr = b.z * unit, t = b.w * unit;
+        if (l + rr > r.width) {
+            const float k = r.width / (l + rr);
+            l *= k;
+            rr *= k;
+        }
+        if (bo + t > r.height) {
+            const float k = r.height / (bo + t);
+            bo *= k;
+            t *= k;
+        }
+        const float xs[4] = {0, l / r.width, 1 - rr / r.width, 1};
+        const float ys[4] = {0, bo / r.height, 1 - t / r.height, 1};
+        const float us[4] = {0, b.x / sprite->rect.z, 1 - b.z / sprite->rect.z, 1};
+        const float vs[4] = {0, b.y / sprite->rect.w, 1 - b.w / sprite->rect.w, 1};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+                const Vector2 ns[4] = {{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
+                const Vector2 ts[4] = {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}};
+                Vector2 p[4], u[4];
+                for (int k = 0; k < 4; ++k) {
+                    p[k] = pos(ns[k]);
+                    u[k] = uv(ts[k]);
+                }
+                list.AddQuad(p, u, c, tex);
+            }
+        return;
+    }
     const float f = type == Type::Filled ? fillAmount_ : 1.0f;
     if (f <= 0) return;
     if (type == Type::Simple || f >= 1) {

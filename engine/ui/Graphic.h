@@ -79,7 +79,9 @@ public:
 // ---------------------------------------------------------------------------------------------
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Filled };
+    // Sliced: the sprite's borders keep their size (a sprite's pixelsPerUnit of 100 is one
+    // canvas unit a texture pixel), the middle row and column stretch.
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // fillOrigin values per method.
     enum OriginHorizontal { Left = 0, Right = 1 };

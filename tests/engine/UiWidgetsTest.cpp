@@ -403,4 +403,48 @@ TEST_F(UiWidgetsTest, ImageFillsCutTheRectangle) {
     EXPECT_TRUE(list.vertices.empty());
 }
 
+// A sliced image keeps the sprite's borders at their size and stretches the middle; borders that
+// would overlap shrink alike; a sprite without borders draws as one quad.
+TEST_F(UiWidgetsTest, SlicedImagesKeepTheirBorders) {
+    SceneObject* o = Element("Sliced", nullptr, {270, 480}, {200, 100});  // 100 x 50 on screen
+    auto* img = o->AddComponent<Image>();
+    img->type = Image::Type::Sliced;
+    img->sprite = Sprite::Create(Texture2D::Solid(9, 9, Color::White()));
+    img->sprite->pixelsPerUnit = 50;   // a texel is two canvas units
+    img->sprite->border = {4, 4, 4, 4};  // 8 units: 4 screen pixels
+    UiDrawList list;
+    img->Populate(list, 1);
+    ASSERT_EQ(list.vertices.size(), 36u);
+    // Columns at 220, 224, 316, 320 and rows at 455, 459, 501, 505; texels at 0, 4/9, 5/9, 1.
+    const float xs[4] = {220, 224, 316, 320}, ys[4] = {455, 459, 501, 505}, ts[4] = {0, 4 / 9.0f, 5 / 9.0f, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const size_t q = size_t(j * 3 + i) * 4;
+            EXPECT_NEAR(list.vertices[q].pos.x, xs[i], 1e-3f) << i << j;
+            EXPECT_NEAR(list.vertices[q].pos.y, ys[j], 1e-3f) << i << j;
+            EXPECT_NEAR(list.vertices[q + 2].pos.x, xs[i + 1], 1e-3f) << i << j;
+            EXPECT_NEAR(list.vertices[q + 2].pos.y, ys[j + 1], 1e-3f) << i << j;
+            EXPECT_NEAR(list.vertices[q].uv.x, ts[i], 1e-6f) << i << j;
+            EXPECT_NEAR(list.vertices[q + 2].uv.y, ts[j + 1], 1e-6f) << i << j;
+        }
+    // Borders of 60 units each on a rectangle 100 high: 50 each, so the middle row is gone.
+    img->sprite = Sprite::Create(Texture2D::Solid(9, 61, Color::White()));
+    img->sprite->pixelsPerUnit = 50;
+    img->sprite->border = {4, 30, 4, 30};
+    list.Clear();
+    img->Populate(list, 1);
+    ASSERT_EQ(list.vertices.size(), 24u);
+    EXPECT_NEAR(list.vertices[0].pos.y, 455, 1e-3f);
+    EXPECT_NEAR(list.vertices[2].pos.y, 480, 1e-3f);
+    EXPECT_NEAR(list.vertices.back().pos.y, 505, 1e-3f);
+    // No borders: one quad over the whole texture, as a simple image.
+    img->sprite->border = {0, 0, 0, 0};
+    list.Clear();
+    img->Populate(list, 1);
+    ASSERT_EQ(list.vertices.size(), 4u);
+    EXPECT_EQ(list.vertices[0].pos, Vector2(220, 455));
+    EXPECT_EQ(list.vertices[2].pos, Vector2(320, 505));
+    EXPECT_EQ(list.vertices[2].uv, Vector2(1, 1));
+}
+
 }  // namespace
