@@ -25,6 +25,10 @@ void InputField::Awake() {
 void InputField::OnDisable() {
     // Going away (deactivation, destruction, a scene unload) drops the focus quietly: listeners
     // may point at objects that are being torn down in the same pass.
+    if (shaking_) {
+        shaking_ = false;
+        if (RectTransform* rt = RectTransform::Of(gameObject())) rt->SetAnchoredPosition(shakeHome_);
+    }
     focused_ = false;
     if (FocusedSlot().Get() == this) FocusedSlot().Reset();
     Selectable::OnDisable();
@@ -74,8 +78,52 @@ void InputField::ActivateInputField() {
     ResetBlink();
 }
 
+void InputField::ShowLimit() {
+    if (!shaking_) {
+        RectTransform* rt = RectTransform::Of(gameObject());
+        if (!rt) return;
+        shakeHome_ = rt->anchoredPosition();
+        shaking_ = true;
+    }
+    shakeStart_ = Time::unscaledTime();
+    Shake();
+}
+
+void InputField::Shake() {
+    if (!shaking_) return;
+    RectTransform* rt = RectTransform::Of(gameObject());
+    const float t = Time::unscaledTime() - shakeStart_;
+    if (!rt || t >= kShakeSeconds) {
+        shaking_ = false;
+        if (rt) rt->SetAnchoredPosition(shakeHome_);
+        return;
+    }
+    // Five swings a shake, dying away.
+    const float u = t / kShakeSeconds;
+    const float dx = std::sin(u * 5.0f * 2.0f * 3.14159265f) * kShakePixels * (1.0f - u);
+    rt->SetAnchoredPosition(shakeHome_ + Vector2(dx, 0));
+}
+
+const std::string& InputField::ReplaceText(const std::string& s, int caret) {
+    std::u32string next = Utf8ToU32(s);
+    std::erase_if(next, [](char32_t c) { return c < 0x20 && c != U'\t'; });
+    const bool cut = characterLimit > 0 && int(next.size()) > characterLimit;
+    if (cut) next.resize(size_t(characterLimit));
+    const bool changed = next != chars_;
+    chars_ = std::move(next);
+    caret_ = std::clamp(caret, 0, int(chars_.size()));
+    if (changed) Changed();
+    else ResetBlink();
+    if (cut) ShowLimit();
+    return text_;
+}
+
 void InputField::DeactivateInputField() {
     if (!focused_) return;
+    if (shaking_) {
+        shaking_ = false;
+        if (RectTransform* rt = RectTransform::Of(gameObject())) rt->SetAnchoredPosition(shakeHome_);
+    }
     focused_ = false;
     if (FocusedSlot().Get() == this) FocusedSlot().Reset();
     onEndEdit.Invoke(text_);
@@ -131,6 +179,10 @@ void InputField::Changed() {
 }
 
 void InputField::Insert(char32_t c) {
+    if (characterLimit > 0 && int(chars_.size()) >= characterLimit) {
+        ShowLimit();
+        return;
+    }
     if (!Accepts(c, caret_)) return;
     chars_.insert(chars_.begin() + caret_, c);
     ++caret_;
@@ -151,6 +203,7 @@ void InputField::Delete() {
 }
 
 void InputField::ProcessTyping() {
+    Shake();
     if (!focused_ || !isActiveAndEnabled() || !IsInteractable()) return;
     const Ref<InputField> self(this);
     auto enter = [&] {
@@ -194,14 +247,17 @@ void InputField::ProcessTyping() {
     }
 }
 
+bool InputField::caretShown() const {
+    if (!focused_) return false;
+    if (caretBlinkRate <= 0) return true;
+    const float period = 1.0f / caretBlinkRate;
+    return std::fmod(Time::unscaledTime() - blinkStart_, period) <= period * 0.5f;
+}
+
 void InputField::PopulateCaret(UiDrawList& list, float alpha) {
-    if (!focused_) return;
+    if (!caretShown()) return;
     Text* t = textComponent.Get();
     if (!t || !t->gameObject()->activeInHierarchy()) return;
-    if (caretBlinkRate > 0) {
-        const float period = 1.0f / caretBlinkRate;
-        if (std::fmod(Time::unscaledTime() - blinkStart_, period) > period * 0.5f) return;
-    }
     const TextLayout& L = t->layout();
     const Vector2 at = L.CaretPosition(std::min(caret_, int(L.chars.size())));
     const float top = at.y + L.ascent;

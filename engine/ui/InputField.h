@@ -11,7 +11,8 @@
 // onValueChanged; ending the edit (Enter, Escape, or deselection by a press elsewhere)
 // raises onEndEdit; a field disabled or destroyed while focused just loses the focus. The
 // text component shows the text (rich text off); the placeholder is shown while the text is
-// empty. A blinking caret is drawn over the text while focused.
+// empty. A blinking caret is drawn over the text while focused. Typing past characterLimit
+// is refused with a short shake of the field (isShaking), so the limit is seen.
 // Long single-line texts are not scrolled: the text component's wrap settings apply.
 #pragma once
 
@@ -51,11 +52,24 @@ public:
     int caretPosition() const { return caret_; }
     void SetCaretPosition(int p);
 
+    // The limit shown: the field shakes sideways for kShakeSeconds (again from the start if
+    // it already shakes).
+    void ShowLimit();
+    bool isShaking() const { return shaking_; }
+    static constexpr float kShakeSeconds = 0.3f;
+    static constexpr float kShakePixels = 12;  // the largest offset, in the canvas's pixels
+    // The platform's own text box (the web page's input under a phone keyboard) holds the edit:
+    // its text and caret replace the field's, cut to characterLimit (shaking when cut), with
+    // onValueChanged. Returns the text kept.
+    const std::string& ReplaceText(const std::string& s, int caret);
+
     void ActivateInputField();
     void DeactivateInputField();
     // Takes this frame's typing (the event system calls it for the focused field).
     void ProcessTyping();
 
+    // Focused and in the shown half of the blink.
+    bool caretShown() const;
     // Appends the caret quad if it is shown now.
     void PopulateCaret(UiDrawList& list, float alpha);
 
@@ -74,6 +88,7 @@ private:
     void Changed();
     void UpdateLabel();
     void ResetBlink();
+    void Shake();  // moves the field by the shake's offset now; ends the shake after its time
 
     std::string text_;
     std::u32string chars_;
@@ -81,6 +96,9 @@ private:
     int caret_ = 0;
     bool focused_ = false;
     float blinkStart_ = 0;
+    bool shaking_ = false;
+    float shakeStart_ = 0;
+    Vector2 shakeHome_{0, 0};  // the field's anchored position before the shake
 };
 
 }  // namespace pl

@@ -146,6 +146,60 @@ TEST_F(UiWidgetsTest, InputFieldLimitsContentAndEscape) {
     EXPECT_EQ(f->text(), "-1.52");
 }
 
+// A focused field draws its caret (a quad of caretColor) where the next character goes.
+TEST_F(UiWidgetsTest, InputFieldDrawsItsCaretWhileFocused) {
+    InputField* f = MakeField({270, 480});
+    f->caretColor = Color(1, 0, 1, 1);
+    auto carets = [&] {
+        UiDrawList list;
+        Ui::DrawCanvases(list);
+        int n = 0;
+        for (const UiVertex& v : list.vertices) n += v.color == f->caretColor ? 1 : 0;
+        return n / 4;
+    };
+    Frame();
+    EXPECT_EQ(carets(), 0) << "no caret before the edit";
+    Tap({270, 480});
+    Type("ab");
+    EXPECT_EQ(carets(), 1);
+}
+
+// Typing past the limit is refused with a shake that the player sees, and that ends where the
+// field stood; a platform text box's edit is cut the same way.
+TEST_F(UiWidgetsTest, InputFieldShakesWhenTheLimitRefusesTyping) {
+    InputField* f = MakeField({270, 480});
+    f->characterLimit = 5;
+    RectTransform* rt = RectTransform::Of(f->gameObject());
+    const Vector2 home = rt->anchoredPosition();
+    Tap({270, 480});
+    Type("abcde");
+    EXPECT_FALSE(f->isShaking()) << "up to the limit nothing shakes";
+    Type("f");
+    EXPECT_EQ(f->text(), "abcde");
+    EXPECT_TRUE(f->isShaking());
+    float widest = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        widest = std::max(widest, std::abs(rt->anchoredPosition().x - home.x));
+    }
+    EXPECT_GT(widest, InputField::kShakePixels * 0.3f) << "the shake moves the field";
+    EXPECT_FALSE(f->isShaking()) << "a shake lasts " << InputField::kShakeSeconds << " s";
+    EXPECT_EQ(rt->anchoredPosition(), home);
+
+    // The page's text box under a phone keyboard: its text replaces the field's, cut and shown.
+    EXPECT_EQ(f->ReplaceText("xy", 1), "xy");
+    EXPECT_EQ(f->caretPosition(), 1);
+    EXPECT_FALSE(f->isShaking());
+    EXPECT_EQ(f->ReplaceText("0123456789", 10), "01234");
+    EXPECT_EQ(f->caretPosition(), 5);
+    EXPECT_TRUE(f->isShaking());
+    // Ending the edit mid-shake puts the field back at once.
+    Frame();
+    Key(pl::Key::Enter);
+    EXPECT_FALSE(f->isShaking());
+    EXPECT_EQ(rt->anchoredPosition(), home);
+}
+
 TEST_F(UiWidgetsTest, InputFieldFocusMovesWithPresses) {
     InputField* a = MakeField({270, 700});
     InputField* b = MakeField({270, 300});

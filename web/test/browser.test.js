@@ -317,6 +317,66 @@ test("turned on its side the page asks to be turned back and pauses; turning bac
   await context.close();
 });
 
+test("the name field opens a real text box for the phone keyboard, with the caret and the limit shown", { timeout: 60000 }, async () => {
+  const { context, page } = await phonePage(browser);
+  await page.goto(server.url);
+  await ready(page);
+  const field = await page.evaluate(() => window.parkline.uiPoint("PlayerName"));
+  await tapAt(page, field, "the name field");
+  // The tap itself focused the page's text box, lying over the field, so a keyboard opens.
+  const box = await page.evaluate(() => {
+    const input = document.activeElement;
+    const r = input.getBoundingClientRect();
+    return { id: input.id, type: input.type, label: input.getAttribute("aria-label"), opacity: getComputedStyle(input).opacity,
+             x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width };
+  });
+  assert.deepEqual([box.id, box.type, box.label, box.opacity], ["text-input", "text", "Your name", "0"]);
+  assert.ok(Math.abs(box.x - field.x) < 2 && Math.abs(box.y - field.y) < 2 && box.w > 100, `the box is not over the field: ${JSON.stringify(box)}`);
+  await page.waitForFunction(() => window.parkline.textEdit !== null);
+
+  // What the keyboard types goes into the field, with the caret at its end.
+  await page.keyboard.press("End");
+  for (let i = 0; i < 6; ++i) await page.keyboard.press("Backspace");
+  await page.keyboard.type("Ann Lee");
+  await page.waitForFunction(() => window.parkline.textEdit && window.parkline.textEdit.text === "Ann Lee");
+  assert.equal((await page.evaluate(() => window.parkline.textEdit)).caret, 7);
+  await page.waitForFunction(() => window.parkline.textEdit.caretShown, null, { timeout: 5000 });  // it blinks
+  await page.keyboard.press("ArrowLeft");
+  await page.waitForFunction(() => window.parkline.textEdit.caret === 6);
+  await page.keyboard.press("End");
+  // Past the 16 characters the field takes no more and shakes.
+  await page.keyboard.type("abcdefghijk");
+  await page.waitForFunction(() => window.parkline.textEdit.text.length === 16);
+  const full = await page.evaluate(() => window.parkline.textEdit.text);
+  assert.equal(full, "Ann Leeabcdefghi");
+  await page.keyboard.type("z");
+  await page.waitForFunction(() => window.parkline.textEdit.shaking === true, null, { timeout: 5000 });
+  assert.equal((await page.evaluate(() => window.parkline.textEdit)).text, full);
+
+  // Enter ends the edit: the box lets go of the focus (the keyboard goes), and Play keeps the name.
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => window.parkline.textEdit === null && document.activeElement.id !== "text-input");
+  await until(page, "the start menu to go", (st) => st.panels.menu !== true, { timeout: 10000 });
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("parkline.prefs")));
+  assert.equal(stored.entries.PlayerName.s, full);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("tapping elsewhere ends the name field's edit and the box lets go", { timeout: 60000 }, async () => {
+  const { context, page } = await phonePage(browser);
+  await page.goto(server.url);
+  await ready(page);
+  await tapAt(page, await page.evaluate(() => window.parkline.uiPoint("PlayerName")), "the name field");
+  await page.waitForFunction(() => window.parkline.textEdit !== null && document.activeElement.id === "text-input");
+  await page.keyboard.type("X");
+  await page.touchscreen.tap(195, 60);  // the top of the screen, away from every button
+  await page.waitForFunction(() => window.parkline.textEdit === null && document.activeElement.id !== "text-input");
+  assert.equal((await state(page)).panels.menu, true, "the menu stays");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test("without WebGL 2 the page says so instead of loading the game", { timeout: 30000 }, async () => {
   const { context, page } = await phonePage(browser);
   await context.addInitScript(() => {

@@ -78,6 +78,10 @@ EM_JS(void, pl_web_install, (), {
     });
     window.addEventListener("keydown", function(e) {
         if (e.ctrlKey || e.metaKey || e.altKey) return;  // the browser's own shortcuts
+        // The page's text box (WebTextInput.cpp) edits its own text; the keys that end an
+        // edit or move on still go to the game.
+        var box = document.activeElement && document.activeElement.id === "text-input";
+        if (box && e.key !== "Enter" && e.key !== "Escape" && e.key !== "Tab") return;
         var printable = e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xFFFF);
         var n = lengthBytesUTF8(e.key) + 1;
         var s = _malloc(n);
@@ -185,6 +189,7 @@ struct WebRun {
         World& w = World::Get();
         try {
             w.RunFrame(dt);
+            SyncWebTextInput();
             renderer.RenderUi(UiDrawList::Frame(), fbW, fbH);
         } catch (const std::exception& e) {
             Stop(std::string("an exception left the frame: ") + e.what());
@@ -244,6 +249,7 @@ int RunWeb(const RunOptions& o) {
     run.options = o;
     run.maxRatio = pl_web_max_ratio();
     pl_web_install();
+    InstallWebTextInput();
 
     EmscriptenWebGLContextAttributes attr;
     emscripten_webgl_init_context_attributes(&attr);

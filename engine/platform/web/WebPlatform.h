@@ -9,6 +9,8 @@
 //   frameWork     the main thread's milliseconds in each of the last 1200 frames (the world's
 //                 frame and the GL calls; the GPU's own work is not in it)
 //   firstFrameAt  performance.now() when the first frame was drawn (null before)
+//   textEdit      {text, caret, shaking, caretShown} of the text field being edited, or null
+//   textFields    the text fields on screen, as client rectangles
 //   renderScale   the 3D scene's share of the drawing buffer's resolution now (1 .. 0.5)
 //   paused        true while the tab is hidden: no frames run, game time stands still
 //   stopped       null, or why the game stopped (an exception out of a frame, no WebGL 2)
@@ -34,6 +36,11 @@ int RunWeb(const RunOptions& options);
 // Puts navigator.vibrate behind Vibrator (where the browser has it; elsewhere the calls do
 // nothing, as on a phone without a vibrator).
 void InstallWebVibrator();
+
+// The phone keyboard for the game's text fields (WebTextInput.cpp): an invisible <input> of
+// the page over the field being edited. RunWeb installs it and syncs it after every frame.
+void InstallWebTextInput();
+void SyncWebTextInput();
 
 // Sends the engine's log to the browser's console by kind (plain and debug lines to
 // console.debug, warnings to console.warn, errors, asserts and exceptions to console.error)
