@@ -330,12 +330,23 @@ void Text::Populate(UiDrawList& list, float alpha) {
     if (c.a <= 0 || L.quads.empty()) return;
     const Matrix4 m = DrawMatrix();
     const std::shared_ptr<Texture2D>& atlas = usedFont()->atlas();
+    // A scrolled text is cut at its box (an axis-aligned box on screen; a turned one is not cut).
+    Vector4 clip{0, 0, 0, 0};
+    if (scrollX != 0) {
+        const Rect r = rectTransform()->rect();
+        const Vector2 a = ToScreen(m, r.min()), b = ToScreen(m, r.max());
+        if (std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f)
+            clip = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(std::abs(b.x - a.x), 1e-3f),
+                    std::max(std::abs(b.y - a.y), 1e-3f)};
+    }
+    const Vector2 shift(-scrollX, 0);
     for (const GlyphQuad& q : L.quads) {
-        const Vector2 p[4] = {ToScreen(m, q.min), ToScreen(m, {q.max.x, q.min.y}), ToScreen(m, q.max),
-                              ToScreen(m, {q.min.x, q.max.y})};
+        const Vector2 lo = q.min + shift, hi = q.max + shift;
+        const Vector2 p[4] = {ToScreen(m, lo), ToScreen(m, {hi.x, lo.y}), ToScreen(m, hi), ToScreen(m, {lo.x, hi.y})};
         const Vector2 u[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
         // Rich-text colours tint the text, not its shadow.
-        list.AddQuad(p, u, drawingShadow() ? Color(c.r, c.g, c.b, c.a * q.color.a) : c * q.color, atlas, true);
+        list.AddQuad(p, u, drawingShadow() ? Color(c.r, c.g, c.b, c.a * q.color.a) : c * q.color, atlas, true,
+                     clip);
     }
 }
 

@@ -119,6 +119,9 @@ public:
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     float lineSpacing = 1;
     bool richText = true;
+    // A single-line field's view of a text longer than its box: the text is drawn this many
+    // pixels to the left and, while the value is not 0, clipped to the rectangle.
+    float scrollX = 0;
     // Best fit: the largest size in [min, max] at which the text fits the rectangle.
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;

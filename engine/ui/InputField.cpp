@@ -56,15 +56,38 @@ void InputField::SetText(const std::string& s) {
 void InputField::SetCaretPosition(int p) {
     caret_ = std::clamp(p, 0, int(chars_.size()));
     ResetBlink();
+    ScrollToCaret();
 }
 
 void InputField::ResetBlink() { blinkStart_ = Time::unscaledTime(); }
 
+void InputField::ScrollToCaret() {
+    Text* t = textComponent.Get();
+    if (!t || lineType != LineType::SingleLine || !t->rectTransform()) return;
+    const Rect box = t->rectTransform()->rect();
+    const TextLayout& L = t->layout();
+    // The text as laid out, unscrolled; the view moves only as far as the caret needs.
+    float left = box.xMin(), right = box.xMin();
+    for (const LaidOutChar& c : L.chars) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x + c.advance);
+    }
+    float s = 0;
+    if (focused_ && right - left > box.width) {
+        const float x = L.CaretPosition(std::min(caret_, int(L.chars.size()))).x;
+        s = std::clamp(t->scrollX, x - box.xMax() + caretWidth, x - box.xMin());
+        s = std::clamp(s, left - box.xMin(), right - box.xMax() + caretWidth);
+    }
+    t->scrollX = s;
+}
+
 void InputField::UpdateLabel() {
     if (Text* t = textComponent.Get()) {
         t->richText = false;
+        if (lineType == LineType::SingleLine) t->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
         t->text = text_;
     }
+    ScrollToCaret();
     if (Graphic* p = placeholder.Get()) p->SetEnabled(text_.empty());
 }
 
@@ -76,6 +99,7 @@ void InputField::ActivateInputField() {
     original_ = text_;
     caret_ = int(chars_.size());
     ResetBlink();
+    ScrollToCaret();
 }
 
 void InputField::ShowLimit() {
@@ -126,6 +150,7 @@ void InputField::DeactivateInputField() {
     }
     focused_ = false;
     if (FocusedSlot().Get() == this) FocusedSlot().Reset();
+    ScrollToCaret();
     onEndEdit.Invoke(text_);
 }
 
@@ -141,13 +166,17 @@ void InputField::OnDeselect() {
 
 void InputField::OnPointerDown(PointerEventData& e) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
+    // The caret goes where the player pressed in the text as it was shown before the press.
+    Text* t = textComponent.Get();
+    const float seen = t ? t->scrollX : 0;
     Selectable::OnPointerDown(e);  // selects, which focuses
     if (!focused_) ActivateInputField();
-    Text* t = textComponent.Get();
     if (!t) return;
     Vector2 local;
-    if (RectTransformUtility::ScreenPointToLocalPointInRectangle(t->rectTransform(), e.position, local))
-        SetCaretPosition(t->layout().CharIndexAt(local));
+    if (RectTransformUtility::ScreenPointToLocalPointInRectangle(t->rectTransform(), e.position, local)) {
+        t->scrollX = seen;
+        SetCaretPosition(t->layout().CharIndexAt(local + Vector2(seen, 0)));
+    }
 }
 
 bool InputField::Accepts(char32_t c, int at) const {
@@ -259,7 +288,7 @@ void InputField::PopulateCaret(UiDrawList& list, float alpha) {
     Text* t = textComponent.Get();
     if (!t || !t->gameObject()->activeInHierarchy()) return;
     const TextLayout& L = t->layout();
-    const Vector2 at = L.CaretPosition(std::min(caret_, int(L.chars.size())));
+    const Vector2 at = L.CaretPosition(std::min(caret_, int(L.chars.size()))) - Vector2(t->scrollX, 0);
     const float top = at.y + L.ascent;
     const float bottom = top - (L.lineHeight > 0 ? L.lineHeight : float(t->fontSizeUsed()));
     const Matrix4 m = t->transform()->localToWorldMatrix();

@@ -13,7 +13,8 @@
 // text component shows the text (rich text off); the placeholder is shown while the text is
 // empty. A blinking caret is drawn over the text while focused. Typing past characterLimit
 // is refused with a short shake of the field (isShaking), so the limit is seen.
-// Long single-line texts are not scrolled: the text component's wrap settings apply.
+// A single-line field keeps its text on one line; a text longer than the box scrolls so the
+// caret stays in view while focused, and shows its start, cut at the box, otherwise.
 #pragma once
 
 #include <string>
@@ -89,6 +90,7 @@ private:
     void UpdateLabel();
     void ResetBlink();
     void Shake();  // moves the field by the shake's offset now; ends the shake after its time
+    void ScrollToCaret();
 
     std::string text_;
     std::u32string chars_;

@@ -247,6 +247,45 @@ TEST_F(UiWidgetsTest, CaretIsDrawnAfterTheTextWhileFocused) {
                 end.x, 1e-3f);
 }
 
+// A text longer than its box: the view follows the caret, the glyphs are cut at the box, and
+// a press lands on the character shown under it.
+TEST_F(UiWidgetsTest, ALongTextScrollsToTheCaretAndIsCutAtTheBox) {
+    InputField* f = MakeField({270, 480});  // 200 screen pixels wide, x from 170 to 370
+    f->caretBlinkRate = 0;
+    Text* t = f->textComponent.Get();
+    auto caretX = [&] {
+        const UiDrawList& list = UiDrawList::Frame();
+        return (list.vertices[list.vertices.size() - 4].pos.x + list.vertices[list.vertices.size() - 3].pos.x) / 2;
+    };
+    Tap({270, 480});
+    Type("abcdefghijklmnopqrstuvwxyz");
+    Frame();
+    EXPECT_GT(t->scrollX, 0) << "the end of the text is in view";
+    EXPECT_GE(caretX(), 170.0f);
+    EXPECT_LE(caretX(), 370.0f);
+    const UiDrawList& list = UiDrawList::Frame();
+    bool textCut = false;
+    for (const UiDrawCommand& c : list.commands) textCut |= c.alphaTexture && c.clip.z > 0;
+    EXPECT_TRUE(textCut) << "glyphs outside the box are cut";
+
+    Key(pl::Key::Home);
+    Frame();
+    EXPECT_EQ(t->scrollX, 0) << "back at the start";
+    Key(pl::Key::End);
+    const float atEnd = t->scrollX;
+    Key(pl::Key::Left);
+    EXPECT_EQ(t->scrollX, atEnd) << "a caret still in view moves no text";
+    Key(pl::Key::Enter);
+    EXPECT_EQ(t->scrollX, 0) << "an ended edit shows the start";
+
+    // The press lands on the character under it in the view shown: the first ones.
+    const TextLayout& L = t->layout();
+    const Vector3 at = t->transform()->TransformPoint({L.chars[2].x + 1, L.lines[0].baseline, 0});
+    Tap({at.x, at.y});
+    EXPECT_EQ(f->caretPosition(), 2);
+    EXPECT_EQ(t->scrollX, 0);
+}
+
 TEST_F(UiWidgetsTest, SliderTakesItsValueFromThePointer) {
     // Track: 400 reference pixels wide = 200 screen pixels, x from 170 to 370.
     SceneObject* o = Element("Slider", nullptr, {270, 480}, {400, 40});
