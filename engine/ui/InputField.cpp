@@ -136,8 +136,12 @@ const std::string& InputField::ReplaceText(const std::string& s, int caret) {
     const bool changed = next != chars_;
     chars_ = std::move(next);
     caret_ = std::clamp(caret, 0, int(chars_.size()));
-    if (changed) Changed();
-    else ResetBlink();
+    if (changed) {
+        Changed();
+    } else {
+        ResetBlink();
+        ScrollToCaret();  // the caret alone may have moved
+    }
     if (cut) ShowLimit();
     return text_;
 }
