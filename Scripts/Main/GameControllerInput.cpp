@@ -59,6 +59,9 @@ TutorialHandController* Hand() {
 void GameController::RayCast() {
     const Camera* cam = A::Cam();
     if (!cam) return;
+    // Until the spawner has put the cars on their cells a board car has no cell and would pass
+    // for one outside the board (a reload goes straight to play, so taps can come that early).
+    if (const LevelSpawner* ls = A::LS(); !ls || !ls->isCarSet) return;
     RaycastHit hit;
     const int mask = LayerMask::GetMask({"Car", "Cell"});
     if (!Physics::Raycast(cam->ScreenPointToRay(MP()), hit, kTapDistance, mask)) return;

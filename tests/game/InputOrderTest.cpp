@@ -344,5 +344,33 @@ TEST_F(InputOrderTest, AnOrderEndsTheTutorialFlagAndHidesTheHandPicture) {
     EXPECT_FALSE(handImg->enabled());
 }
 
+// A reload goes straight to play, so a tap can come before the spawner has put the cars on
+// their cells: such a car has no cell yet and would pass for one outside the board, ordered in
+// from the entry for free. Taps wait until the cars stand.
+TEST_F(InputOrderTest, TapsBeforeTheCarsStandOrderNothing) {
+    content::LevelParse parse = content::ParseLevel("level90.json", kYard);
+    ASSERT_TRUE(parse.level) << parse.error;
+    auto data = std::make_shared<const content::LevelData>(*parse.level);
+    ExtensionData::Set(Data::Level, 1);
+    World::Get().RegisterScene("Main", [this, data] { Build(data); });
+    World::Get().LoadScene("Main");
+    Frame();
+    Wire();
+    ls->LvlCarPos[1] = {0, 5, 10};
+    GameController::SetState(GameState::Playing);
+    ASSERT_FALSE(ls->isCarSet);
+    ASSERT_FALSE(CarAt(1)->currentCell);
+    const int moves = cc->turnCount;
+    TapCar(1);
+    TapCell(2, 1);
+    EXPECT_FALSE(gc->hoveringCar);
+    EXPECT_EQ(cc->turnCount, moves);
+    Frame(15);
+    ASSERT_TRUE(ls->isCarSet);
+    UntilIdle();
+    EXPECT_EQ(CarAt(1)->currentCell.Get(), CellAt(1, 1)) << "the car stands where the level puts it";
+    EXPECT_EQ(cc->turnCount, moves);
+}
+
 }  // namespace
 }  // namespace pl
