@@ -1016,6 +1016,22 @@ void GlRenderer::SetSamples(int n) {
     if (samples_ < 2) samples_ = 0;
 }
 
+namespace {
+// Sizes a multisampled colour and depth pair and attaches them to fbo, which stays bound;
+// whether the target is complete.
+bool StoreMultisampled(GLuint fbo, GLuint color, GLuint depth, int samples, int width, int height) {
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+}  // namespace
+
 void GlRenderer::BindTarget(int width, int height) {
     if (samples_ == 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1027,18 +1043,11 @@ void GlRenderer::BindTarget(int width, int height) {
             glGenRenderbuffers(1, &msaaColor_);
             glGenRenderbuffers(1, &msaaDepth_);
         }
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+        const bool complete = StoreMultisampled(msaaFbo_, msaaColor_, msaaDepth_, samples_, width, height);
         msaaW_ = width;
         msaaH_ = height;
         msaaSamples_ = samples_;
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (!complete) {
             // Drawn without multisampling from here on rather than not at all.
             Log::Warning("GlRenderer: no " + std::to_string(samples_) + "x multisampled target; drawing without");
             samples_ = 0;
@@ -1063,15 +1072,7 @@ bool GlRenderer::BindSceneTarget(int width, int height) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         const int samples = std::min(4, int(most));
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneMsColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneMsDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneMsFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneMsColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneMsDepth_);
-        const bool msOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        const bool msOk = StoreMultisampled(sceneMsFbo_, sceneMsColor_, sceneMsDepth_, samples, width, height);
         glBindTexture(GL_TEXTURE_2D, sceneTex_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         // One level, no mipmaps: the texture's own filter, as ComposeScene binds no sampler.
