@@ -941,6 +941,16 @@ void GlRenderer::RenderScene(const Camera* camera, int width, int height) {
     glBindVertexArray(0);
 }
 
+// The dynamic program drawing in screen pixels (origin bottom left), untinted and whole.
+void GlRenderer::UseScreenProgram(int width, int height) {
+    glUseProgram(dynamic_->id);
+    const Matrix4 ortho = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+    glUniformMatrix4fv(dynamic_->uViewProj, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform4f(dynamic_->uUvST, 1, 1, 0, 0);
+    glUniform4f(dynamic_->uTint, 1, 1, 1, 1);
+    glUniform1i(dynamic_->uPremul, 0);
+}
+
 void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
     if (!ready_) return;
     width = std::max(width, 1);
@@ -954,12 +964,7 @@ void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(dynamic_->id);
-    const Matrix4 ortho = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
-    glUniformMatrix4fv(dynamic_->uViewProj, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform4f(dynamic_->uUvST, 1, 1, 0, 0);
-    glUniform4f(dynamic_->uTint, 1, 1, 1, 1);
-    glUniform1i(dynamic_->uPremul, 0);
+    UseScreenProgram(width, height);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(), GL_STREAM_DRAW);
@@ -1108,12 +1113,7 @@ void GlRenderer::ComposeScene(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(dynamic_->id);
-    const Matrix4 ortho = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
-    glUniformMatrix4fv(dynamic_->uViewProj, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform4f(dynamic_->uUvST, 1, 1, 0, 0);
-    glUniform4f(dynamic_->uTint, 1, 1, 1, 1);
-    glUniform1i(dynamic_->uPremul, 0);
+    UseScreenProgram(width, height);
     glUniform1i(dynamic_->uMode, kTexture);
     const float w = float(width), h = float(height);
     const UiVertex quad[4] = {{{0, 0}, {0, 0}, {1, 1, 1, 1}},

@@ -94,6 +94,7 @@ private:
     void SetLightUniforms(const Vector3& eye);
     void BindTarget(int width, int height);  // the offscreen target (made or resized) or the window
     bool BindSceneTarget(int width, int height);  // the scaled scene's target, made or resized
+    void UseScreenProgram(int width, int height);  // screen-pixel drawing for the UI and the composed scene
     void ComposeScene(int width, int height);     // the scaled scene stretched over the framebuffer
 
     // What DrawMesh last gave the lit program; meshStateValid_ false makes the next draw give it all.
