@@ -28,6 +28,16 @@ bool HasLine(const Json& dump, const std::string& line) {
 
 std::string Tap(const Json& cell) { return "tap-cell " + std::to_string(int(cell[0])) + " " + std::to_string(int(cell[1])) + "\n"; }
 
+// Every move of the level spent on car 0 going back and forth between its cell and the one
+// above it, each order run to its end.
+std::string UseUpMoves(const Json& layout) {
+    const Json a = layout["cars"][0]["cell"];
+    const Json b = Json::array({int(a[0]), int(a[1]) + 1});
+    std::string script;
+    for (int m = 0; m < int(layout["turnCount"]); ++m) script += "tap-car 0\n" + Tap(m % 2 ? a : b) + "until-idle\n";
+    return script;
+}
+
 // The cell of the space bearing this number.
 Json SpaceOf(const Json& dump, int lotId) {
     for (const Json& s : dump["spaces"])
@@ -224,11 +234,7 @@ TEST_F(ScenarioCarsTest, LevelThreeLetsItsQueueInOneCarPerFrameAndEndsOnceTheQue
 TEST_F(ScenarioCarsTest, MovesUsedUpWithNoCarMovingLoseTheLevelAndItIsPlayedAgain) {
     const Json layout = Layout(1);
     const int budget = layout["turnCount"];
-    // Car 0 goes back and forth between its cell and the one above it.
-    const Json a = layout["cars"][0]["cell"];
-    const Json b = Json::array({int(a[0]), int(a[1]) + 1});
-    std::string script;
-    for (int m = 0; m < budget; ++m) script += "tap-car 0\n" + Tap(m % 2 ? a : b) + "until-idle\n";
+    std::string script = UseUpMoves(layout);
     // The game-over panel waits for its "Try again" button (at 270, 467 on a 540 x 960 screen).
     script += "frames 2\ndump\nwait 1.2\ntap-screen 270 467\nnext-level\n";
     const BinaryRun r = Run(script, {"--prefs", Store(), "--dump-state"});
@@ -250,11 +256,7 @@ TEST_F(ScenarioCarsTest, MovesUsedUpWithNoCarMovingLoseTheLevelAndItIsPlayedAgai
 // second "level_failed").
 TEST_F(ScenarioCarsTest, EachAttemptReportsOneStartAndOneOutcome) {
     const Json layout = Layout(1);
-    const int budget = layout["turnCount"];
-    const Json a = layout["cars"][0]["cell"];
-    const Json b = Json::array({int(a[0]), int(a[1]) + 1});
-    std::string script;
-    for (int m = 0; m < budget; ++m) script += "tap-car 0\n" + Tap(m % 2 ? a : b) + "until-idle\n";
+    std::string script = UseUpMoves(layout);
     script += "frames 2\nwait 1.2\ntap-screen 270 467\nnext-level\n";  // Try again
     for (size_t i : Order(1, layout)) script += Park(layout, i);
     script += "next-level\n";  // the level-completed panel moves on

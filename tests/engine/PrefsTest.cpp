@@ -79,6 +79,19 @@ protected:
         fs::remove_all(dir);
     }
 
+    // The test's folder emptied and the log forgotten, for the next case of a table.
+    void EmptyFolder() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        lines.clear();
+    }
+    // A store of these bytes alone, opened as the game opens it at start.
+    void OpenFresh(const std::string& bytes) {
+        EmptyFolder();
+        WriteFile(path, bytes);
+        Prefs::UseFile(path.string());
+    }
+
     // Drops what is in memory and reads the file again, as a restart of the game would.
     void Reopen() {
         Prefs::UseMemory();
@@ -318,12 +331,7 @@ TEST_F(PrefsFile, ADocumentThatDoesNotReadIsSetAsideWithOneErrorAndDefaultsAreUs
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        lines.clear();
-        WriteFile(path, c.bytes);
-
-        Prefs::UseFile(path.string());
+        OpenFresh(c.bytes);
         const auto problems = Problems();
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].kind, LogKind::Error) << "an error, so the overlay shows it";
@@ -376,12 +384,7 @@ TEST_F(PrefsFile, ABadEntryCostsOnlyItselfAndIsNamedInTheLog) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        lines.clear();
-        WriteFile(path, c.bytes);
-
-        Prefs::UseFile(path.string());
+        OpenFresh(c.bytes);
         EXPECT_EQ(Prefs::GetInt("Level"), 5);
         EXPECT_EQ(Prefs::GetInt("Coin"), 40);
         EXPECT_FALSE(Prefs::HasKey(c.key));
@@ -521,9 +524,7 @@ TEST_F(PrefsFile, SomethingOtherThanAFileAtThePathIsReportedAndNeverSavedOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        lines.clear();
+        EmptyFolder();
         ASSERT_TRUE(c.make(path));
 
         Prefs::UseFile(path.string());
