@@ -2,6 +2,7 @@
 // Chromium (or the one PARKLINE_CHROMIUM names) started headless with SwiftShader's WebGL, and
 // small helpers over the page's window.parkline hook (web/index.html, WebPlatform.h).
 import { existsSync } from "node:fs";
+import { after, before } from "node:test";
 import { delimiter, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -43,6 +44,21 @@ export async function serveDist(dir = distDir) {
   if (!existsSync(join(dir, "build.json")))
     throw new Error(`${dir} has no build: run web/build.sh first`);
   return serve(dir);
+}
+
+// One server of web/dist/ and one browser for a whole test file: started before its first test,
+// closed after its last. Its `server` and `browser` are set once the file's tests run.
+export function servedBrowser() {
+  const shared = { server: null, browser: null };
+  before(async () => {
+    shared.server = await serveDist();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
 }
 
 // A page on a phone-sized touch screen; console errors and page errors are collected.

@@ -5,24 +5,14 @@
 // first tap.
 //
 // Run: web/test/run.sh (installs playwright-core from the lock file), after web/build.sh.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { LEVEL1, PHONE, launch, phonePage, playMove, ready, serveDist, startPlaying, state, tapAt, until } from "./browser.js";
+import { LEVEL1, PHONE, phonePage, playMove, ready, servedBrowser, startPlaying, state, tapAt, until } from "./browser.js";
 
-let server, browser;
-
-before(async () => {
-  server = await serveDist();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = servedBrowser();
 
 test("level 1 is played by touch, and the progress outlives a reload", { timeout: 120000 }, async () => {
-  const { context, page } = await phonePage(browser);
+  const { context, page } = await phonePage(shared.browser);
   // Every navigator.vibrate call, to see the haptics reach the browser.
   await context.addInitScript(() => {
     window.vibrations = [];
@@ -54,7 +44,7 @@ test("level 1 is played by touch, and the progress outlives a reload", { timeout
   let release;
   const held = new Promise((ok) => (release = ok));
   await page.route("**/parkline.*.wasm", async (route) => (await held, route.continue()));
-  await page.goto(server.url, { waitUntil: "domcontentloaded" });
+  await page.goto(shared.server.url, { waitUntil: "domcontentloaded" });
   assert.equal(await page.isVisible("#loading"), true);
   assert.match(await page.textContent("#bytes"), /^Loading… 0\.0 of 1\.\d MB$/);
   release();
@@ -175,8 +165,8 @@ async function clicksAt60Hz(page, points, count) {
 }
 
 test("taps at 60 Hz are all kept, in order", { timeout: 120000 }, async () => {
-  const { context, page } = await phonePage(browser);
-  await page.goto(server.url);
+  const { context, page } = await phonePage(shared.browser);
+  await page.goto(shared.server.url);
   await ready(page);
   await startPlaying(page);
   const cars = await page.evaluate(() => [window.parkline.carPoint(0), window.parkline.carPoint(1)]);
@@ -199,10 +189,10 @@ const setHidden = (page, hidden) =>
   }, hidden);
 
 test("a hidden tab runs no frames and its game time stands still; leaving a level opens the pause panel", { timeout: 60000 }, async () => {
-  const { context, page } = await phonePage(browser);
+  const { context, page } = await phonePage(shared.browser);
   const reports = [];
   page.on("console", (m) => { if (m.text().startsWith('{"event"')) reports.push(m.text()); });
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await ready(page);
 
   // Under the start menu nothing opens: the menu stays as it was.
@@ -246,11 +236,11 @@ test("warnings and errors of the game reach console.warn and console.error", { t
       init: () => { Storage.prototype.getItem = () => { throw new Error("denied"); }; } },
   ];
   for (const c of cases) {
-    const { context, page } = await phonePage(browser);
+    const { context, page } = await phonePage(shared.browser);
     const lines = [];
     page.on("console", (m) => lines.push({ type: m.type(), text: m.text() }));
     if (c.init) await context.addInitScript(c.init);
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await ready(page);
     if (c.after) {
       await page.evaluate(c.after);
@@ -264,8 +254,8 @@ test("warnings and errors of the game reach console.warn and console.error", { t
 });
 
 test("at device pixel ratio 3 the drawing buffer stops at 2, and long frames lower the scene's render scale", { timeout: 60000 }, async () => {
-  const { context, page } = await phonePage(browser, { deviceScaleFactor: 3 });
-  await page.goto(server.url);
+  const { context, page } = await phonePage(shared.browser, { deviceScaleFactor: 3 });
+  await page.goto(shared.server.url);
   await ready(page);
   const buffer = () => page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
   assert.deepEqual(await buffer(), [PHONE.width * 2, PHONE.height * 2]);
@@ -284,15 +274,15 @@ test("at device pixel ratio 3 the drawing buffer stops at 2, and long frames low
   assert.deepEqual(await buffer(), [PHONE.width * 2, PHONE.height * 2]);
   assert.deepEqual(page.errors, []);
   // ?maxratio=3 lifts the cap (to compare).
-  await page.goto(server.url + "?maxratio=3");
+  await page.goto(shared.server.url + "?maxratio=3");
   await ready(page);
   assert.deepEqual(await buffer(), [PHONE.width * 3, PHONE.height * 3]);
   await context.close();
 });
 
 test("turned on its side the page asks to be turned back and pauses; turning back keeps level, selection and pause", { timeout: 60000 }, async () => {
-  const { context, page } = await phonePage(browser);
-  await page.goto(server.url);
+  const { context, page } = await phonePage(shared.browser);
+  await page.goto(shared.server.url);
   await ready(page);
   await startPlaying(page);
   const car = LEVEL1[0].car;
@@ -318,8 +308,8 @@ test("turned on its side the page asks to be turned back and pauses; turning bac
 });
 
 test("the name field opens a real text box for the phone keyboard, with the caret and the limit shown", { timeout: 60000 }, async () => {
-  const { context, page } = await phonePage(browser);
-  await page.goto(server.url);
+  const { context, page } = await phonePage(shared.browser);
+  await page.goto(shared.server.url);
   await ready(page);
   const field = await page.evaluate(() => window.parkline.uiPoint("PlayerName"));
   await tapAt(page, field, "the name field");
@@ -364,8 +354,8 @@ test("the name field opens a real text box for the phone keyboard, with the care
 });
 
 test("tapping elsewhere ends the name field's edit and the box lets go", { timeout: 60000 }, async () => {
-  const { context, page } = await phonePage(browser);
-  await page.goto(server.url);
+  const { context, page } = await phonePage(shared.browser);
+  await page.goto(shared.server.url);
   await ready(page);
   await tapAt(page, await page.evaluate(() => window.parkline.uiPoint("PlayerName")), "the name field");
   await page.waitForFunction(() => window.parkline.textEdit !== null && document.activeElement.id === "text-input");
@@ -378,7 +368,7 @@ test("tapping elsewhere ends the name field's edit and the box lets go", { timeo
 });
 
 test("without WebGL 2 the page says so instead of loading the game", { timeout: 30000 }, async () => {
-  const { context, page } = await phonePage(browser);
+  const { context, page } = await phonePage(shared.browser);
   await context.addInitScript(() => {
     const get = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -387,7 +377,7 @@ test("without WebGL 2 the page says so instead of loading the game", { timeout: 
   });
   const requests = [];
   page.on("request", (r) => requests.push(new URL(r.url()).pathname));
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   const text = await page.textContent("#message");
   assert.match(text, /needs WebGL 2/);
   assert.ok(!requests.some((r) => r.startsWith("/parkline.")), `loaded ${requests}`);
@@ -395,7 +385,7 @@ test("without WebGL 2 the page says so instead of loading the game", { timeout: 
 });
 
 test("the sound starts with the first tap and each sound played starts in Web Audio", { timeout: 60000 }, async () => {
-  const { context, page } = await phonePage(browser);
+  const { context, page } = await phonePage(shared.browser);
   // Every buffer source started, with its buffer's length, to see the sounds reach Web Audio.
   await context.addInitScript(() => {
     window.started = [];
@@ -405,7 +395,7 @@ test("the sound starts with the first tap and each sound played starts in Web Au
       return start.apply(this, args);
     };
   });
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await ready(page);
   // As on a phone, the page may not start sound before the player touches it.
   const before = await page.evaluate(() => window.parkline.audioContext && window.parkline.audioContext.state);

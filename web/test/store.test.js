@@ -4,33 +4,23 @@
 // the damage. Each case is a fresh page whose localStorage is filled before the game starts.
 //
 // Run: web/test/run.sh, after web/build.sh.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, phonePage, ready, serveDist, state } from "./browser.js";
+import { phonePage, ready, servedBrowser, state } from "./browser.js";
 
 const KEY = "parkline.prefs";
-let server, browser;
-
-before(async () => {
-  server = await serveDist();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = servedBrowser();
 
 // The page started on `stored`; once the game is ready: its state, and localStorage whole.
 async function startOn(stored) {
-  const { context, page } = await phonePage(browser);
+  const { context, page } = await phonePage(shared.browser);
   await context.addInitScript(([key, text]) => {
     if (!sessionStorage.getItem("filled")) {
       localStorage.setItem(key, text);
       sessionStorage.setItem("filled", "1");
     }
   }, [KEY, stored]);
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await ready(page);
   const s = await state(page);
   const items = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
