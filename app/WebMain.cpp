@@ -34,6 +34,7 @@
 #include "Scripts/UI/CanvasController.h"
 #include "app/Runner.h"
 #include "content/Content.h"
+#include "content/LevelFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -193,7 +194,9 @@ int RunWebGame() {
     Prefs::Use(std::make_unique<WebPrefsBackend>(BrowserStorage()));
     InstallWebVibrator();
     InstallEngineSystems();
-    content::RegisterAll();
+    // The level files (tens of milliseconds to read and check) wait for the first frame: "Main"
+    // is built no earlier than the SDK's ready, 0.2 s after it.
+    content::RegisterAll(true);
     World::Get().LoadScene(content::FirstScene());
     pl_web_install_test_hook();
     pl_web_watch_page();
@@ -201,7 +204,7 @@ int RunWebGame() {
 
     RunOptions run;
     run.afterFrame = FrameWatch();
-    return RunWeb(run);
+    return RunWeb(run, [] { content::RegisterLevels(); });
 }
 
 }  // namespace pl::app

@@ -15,7 +15,7 @@
 
 namespace pl::content {
 
-void RegisterAll() {
+void RegisterAll(bool levelsLater) {
     // Cars drive and meet in the physics steps.
     Physics::Install();
     GameLayers::SetUp();
@@ -23,7 +23,7 @@ void RegisterAll() {
     RegisterStartupScene();
     RegisterBoardTemplates();
     RegisterCarTemplates();
-    RegisterLevels();  // read and checked once; a refused file never becomes a level
+    if (!levelsLater) RegisterLevels();  // read and checked once; a refused file never becomes a level
     RegisterMainScene();
     RegisterShowcaseScene();
     RegisterDemoScene();

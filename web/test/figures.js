@@ -148,6 +148,11 @@ for (const [visit, list] of [["first visit", out.visits], ["repeat visit", out.r
     const xs = list.map((v) => v[key]);
     console.log(`| ${visit}: ${name} | ${ms(median(xs))} | ${ms(Math.min(...xs))} | ${ms(Math.max(...xs))} |`);
   }
+// The split of the time to the first frame that takes a tap: the publishing SDK stand-in's
+// wait (0.2 s of frames by design) and what follows its ready.
+for (const [visit, list] of [["first visit", out.visits], ["repeat visit", out.repeats]])
+  console.log(`${visit}: first frame to the SDK's ready ${ms(median(list.map((v) => v.sdkReady - v.firstFrame)))}, ` +
+    `the SDK's ready to the first frame that takes a tap ${ms(median(list.map((v) => v.ready - v.sdkReady)))} (medians)`);
 console.log(`repeat visit transferred: ${median(out.repeats.map((v) => v.transfer))} bytes`);
 console.log("\n| level 25, device scale | buffer | render scale at the end | frames | interval median | interval p95 | work median | work p95 |");
 console.log("|---|---|---:|---:|---:|---:|---:|---:|");

@@ -137,6 +137,7 @@ namespace {
 
 struct WebRun {
     RunOptions options;
+    std::function<void()> whileLoading;
     GlRenderer renderer;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int fbW = 1, fbH = 1;
@@ -188,6 +189,10 @@ struct WebRun {
         FollowCanvas();
         World& w = World::Get();
         try {
+            if (frame == 1 && whileLoading) {
+                whileLoading();
+                whileLoading = nullptr;
+            }
             w.RunFrame(dt);
             SyncWebTextInput();
             renderer.RenderUi(UiDrawList::Frame(), fbW, fbH);
@@ -242,11 +247,12 @@ void InstallWebConsole() {
     });
 }
 
-int RunWeb(const RunOptions& o) {
+int RunWeb(const RunOptions& o, std::function<void()> whileLoading) {
     if (g_run) return 1;
     g_run = new WebRun();
     WebRun& run = *g_run;
     run.options = o;
+    run.whileLoading = std::move(whileLoading);
     run.maxRatio = pl_web_max_ratio();
     pl_web_install();
     InstallWebTextInput();

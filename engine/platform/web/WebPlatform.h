@@ -19,6 +19,8 @@
 // and calls `Module.onFirstFrame()` and `Module.onStop(text)` when the page defines them.
 #pragma once
 
+#include <functional>
+
 #include "engine/platform/Platform.h"
 
 namespace pl {
@@ -30,8 +32,10 @@ namespace pl {
 // browser calls the frames); returns 1 at once, with the page told why, when the canvas has no
 // WebGL 2 or the renderer won't start. RunOptions: afterFrame is called after every frame
 // (false stops the game); width, height and frames are not used (the page decides the size,
-// the game runs until the tab goes).
-int RunWeb(const RunOptions& options);
+// the game runs until the tab goes). `whileLoading` runs once, after the first frame is drawn
+// and before the second: start-up work that the first frame does not need, done while the
+// start-up scene waits for the publishing SDK instead of on the way to the first frame.
+int RunWeb(const RunOptions& options, std::function<void()> whileLoading = nullptr);
 
 // Puts navigator.vibrate behind Vibrator (where the browser has it; elsewhere the calls do
 // nothing, as on a phone without a vibrator).
