@@ -15,8 +15,21 @@ void Transform::WorldChanged() {
     world_.fresh = false;
     world_.matrixKept = world_.rotationKept = world_.scaleKept = false;
     ++world_.version;
-    if (watched_) ++watchedPoseEpoch_;
+    if (watched_ && movedAt_ == kNotMoved) {
+        movedAt_ = uint32_t(movedWatched_.size());
+        movedWatched_.push_back(this);
+    }
     for (Transform* c : children_) c->WorldChanged();
+}
+
+Transform::~Transform() {
+    if (movedAt_ != kNotMoved) movedWatched_[movedAt_] = nullptr;
+}
+
+void Transform::ForgetMovedWatched() {
+    for (Transform* t : movedWatched_)
+        if (t) t->movedAt_ = kNotMoved;
+    movedWatched_.clear();
 }
 
 Matrix4 Transform::localToWorldMatrix() const {

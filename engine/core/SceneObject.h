@@ -10,7 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +43,7 @@ enum class ComponentFamily : uint32_t {
     Graphic = 4,
     Selectable = 8,
     InputField = 16,
+    Collider = 32,
 };
 
 class Component : public Object {
@@ -125,10 +130,12 @@ public:
     // (its own local values or parent link, or those of a transform above it): a value worked
     // out from the world pose at one version is good while the version stands.
     uint64_t worldVersion() const { return world_.version; }
-    // Moves on whenever the world version of a watched transform does (never 0): a value worked
-    // out from the world poses of many watched transforms stays good while it stands still.
-    // The physics watches the transforms that carry colliders.
-    static uint64_t watchedPoseEpoch() { return watchedPoseEpoch_; }
+    // The watched transforms whose world version moved on since the list was last forgotten,
+    // each once, in the order of their first move (a destroyed one leaves nullptr in its place):
+    // what is worked out from the world poses of many watched transforms is brought up to date
+    // by looking again at these alone. The physics watches the transforms that carry colliders.
+    static const std::vector<Transform*>& movedWatched() { return movedWatched_; }
+    static void ForgetMovedWatched();
     void Watch() { watched_ = true; }
 
     // Hierarchy. Children keep their order; index paths walk it.
@@ -170,9 +177,12 @@ private:
         WorldChanged();
     }
     void WorldChanged();
+    ~Transform() override;
     static inline uint64_t hierarchyEpoch_ = 1;
-    static inline uint64_t watchedPoseEpoch_ = 1;
+    static inline std::vector<Transform*> movedWatched_;
     bool watched_ = false;
+    uint32_t movedAt_ = kNotMoved;  // its place in movedWatched_
+    static constexpr uint32_t kNotMoved = UINT32_MAX;
     struct WorldPose {
         Matrix4 matrix{1};
         Quaternion rotation{1, 0, 0, 0};
@@ -304,7 +314,32 @@ private:
 namespace detail {
 template <class T>
 void CollectInChildren(const Transform* t, bool includeInactive, std::vector<T*>& out, bool firstOnly);
+
+// dynamic_cast<T*>(c), remembered per dynamic type: the component lookups run over every
+// component of many objects every frame, and a failed dynamic_cast walks the type tree with a
+// string compare at each step. For one dynamic type the answer (the T inside it, at a fixed
+// offset, or none) never changes, so a few recent types are kept per T with their offsets.
+template <class T>
+T* As(Component* c) {
+    if (!c) return nullptr;
+    struct Slot {
+        const std::type_info* type;
+        std::ptrdiff_t offset;  // from the Component to the T inside it; kNone: not a T
+    };
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    constexpr unsigned kSlots = 16;
+    static thread_local Slot slots[kSlots];
+    static thread_local unsigned next;
+    const std::type_info* type = &typeid(*c);
+    for (const Slot& s : slots)
+        if (s.type == type)
+            return s.offset == kNone ? nullptr
+                                     : static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(c) + s.offset));
+    T* t = dynamic_cast<T*>(c);
+    slots[next++ % kSlots] = {type, t ? reinterpret_cast<char*>(const_cast<std::remove_cv_t<T>*>(t)) - reinterpret_cast<char*>(c) : kNone};
+    return t;
 }
+}  // namespace detail
 
 template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
@@ -317,7 +352,7 @@ T* SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::As<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -325,7 +360,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::As<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -334,7 +369,7 @@ void detail::CollectInChildren(const Transform* t, bool includeInactive, std::ve
     const SceneObject* o = t->gameObject();
     if (!includeInactive && !o->activeInHierarchy()) return;
     for (const auto& c : o->components())
-        if (auto* x = dynamic_cast<T*>(c.get())) {
+        if (auto* x = detail::As<T>(c.get())) {
             out.push_back(x);
             if (firstOnly) return;
         }

@@ -307,18 +307,23 @@ RoutineId World::StartRoutine(Behaviour* owner, Routine r) {
 void World::Resume(RunningRoutine& entry) {
     // Copy what we need: the routine may start others, which can move `entry` in the vector.
     const uint64_t id = entry.id;
+    const size_t at = size_t(&entry - routines_.data());
     std::shared_ptr<RoutineState> state = entry.state;
     co::coroutine_handle<> h = state->leaf ? state->leaf : entry.root;
     entry.running = true;
     state->wait = WaitKind::None;
     h.resume();
-    for (RunningRoutine& r : routines_)
-        if (r.id == id) {
-            r.running = false;
-            if (state->done) r.stopped = true;
-            if (r.stopped) pruneDue_ = true;
-            break;
-        }
+    // The list stays in id order (routines join at its end, pruning keeps the order), so the
+    // entry is where it was unless a prune moved it, and then a binary search finds it.
+    auto it = at < routines_.size() && routines_[at].id == id
+                  ? routines_.begin() + long(at)
+                  : std::lower_bound(routines_.begin(), routines_.end(), id,
+                                     [](const RunningRoutine& r, uint64_t v) { return r.id < v; });
+    if (it != routines_.end() && it->id == id) {
+        it->running = false;
+        if (state->done) it->stopped = true;
+        if (it->stopped) pruneDue_ = true;
+    }
 }
 
 void World::StopRoutine(uint64_t id) {

@@ -166,7 +166,7 @@ void World::ForEachBehaviour(F&& f) {
 template <class T>
 T* World::FindObjectOfType() const {
     for (const Ref<Behaviour>& r : behaviours_)
-        if (T* t = dynamic_cast<T*>(r.Get()))
+        if (T* t = detail::As<T>(r.Get()))
             if (t->gameObject()->activeInHierarchy() && !t->gameObject()->destroyQueued()) return t;
     return nullptr;
 }
@@ -175,7 +175,7 @@ template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
     std::vector<T*> out;
     for (const Ref<Behaviour>& r : behaviours_)
-        if (T* t = dynamic_cast<T*>(r.Get()))
+        if (T* t = detail::As<T>(r.Get()))
             if (t->gameObject()->activeInHierarchy() && !t->gameObject()->destroyQueued()) out.push_back(t);
     return out;
 }

@@ -9,13 +9,14 @@ namespace pl {
 
 ShapeVector& ShapeVector::operator=(const Vector3& v) {
     // Only a change counts: the game assigns the same sizes again every frame.
-    if (std::memcmp(static_cast<const Vector3*>(this), &v, sizeof v) != 0) ++Collider::shapeEpoch_;
-    Vector3::operator=(v);
+    if (std::memcmp(&v_, &v, sizeof v) != 0) ++Collider::shapeEpoch_;
+    v_ = v;
     return *this;
 }
 
 Collider::Collider() {
-    ++shapeEpoch_;
+    JoinFamily(ComponentFamily::Collider);
+    ++populationEpoch_;
     Physics::Register(this);
 }
 
@@ -33,8 +34,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 OrientedBox BoxCollider::worldBox() const {
     // boxOf_ is this collider's own transform once set (a component never changes objects).
-    if (boxOf_ && boxAt_ == boxOf_->worldVersion() && std::memcmp(&boxCenter_, &center, sizeof center) == 0 &&
-        std::memcmp(&boxSize_, &size, sizeof size) == 0)
+    if (boxOf_ && boxAt_ == boxOf_->worldVersion() && std::memcmp(&boxCenter_, &center.value(), sizeof boxCenter_) == 0 &&
+        std::memcmp(&boxSize_, &size.value(), sizeof boxSize_) == 0)
         return box_;
     const Transform* t = transform();
     const Quaternion q = t->rotation();
@@ -43,7 +44,7 @@ OrientedBox BoxCollider::worldBox() const {
     b.axis[0] = q * Vector3(1, 0, 0);
     b.axis[1] = q * Vector3(0, 1, 0);
     b.axis[2] = q * Vector3(0, 0, 1);
-    b.half = glm::abs(t->lossyScale() * size) * 0.5f;
+    b.half = glm::abs(t->lossyScale() * size.value()) * 0.5f;
     box_ = b;
     boxCenter_ = center;
     boxSize_ = size;

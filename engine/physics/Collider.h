@@ -16,15 +16,32 @@ namespace pl {
 
 class Rigidbody;
 
-// A box collider's centre or size: a vector that moves the colliders' shape epoch on when it is
-// assigned another value, so the ray casts' index of boxes knows to look again. Assign whole vectors
-// (c->size = {1, 2, 1}); a write to one component (c->size.y = 2) bypasses the epoch and is
-// seen from the next physics step on.
-struct ShapeVector : Vector3 {
-    ShapeVector(const Vector3& v) : Vector3(v) {}
+// A box collider's centre or size: read as a Vector3, written only whole (c->size = {1, 2, 1}),
+// and an assignment of another value moves the colliders' shape epoch on, so the ray casts'
+// index of boxes knows to look again without comparing every box at every step.
+class ShapeVector {
+public:
+    ShapeVector(const Vector3& v) : v_(v) {}
     ShapeVector(const ShapeVector&) = default;
     ShapeVector& operator=(const Vector3& v);
-    ShapeVector& operator=(const ShapeVector& v) { return *this = static_cast<const Vector3&>(v); }
+    ShapeVector& operator=(const ShapeVector& v) { return *this = v.v_; }
+    operator const Vector3&() const { return v_; }
+    const Vector3& value() const { return v_; }
+
+    // The vector arithmetic the game writes with a centre or size (glm's templates do not see
+    // through the conversion).
+    friend Vector3 operator*(const Vector3& a, const ShapeVector& b) { return a * b.v_; }
+    friend Vector3 operator*(const ShapeVector& a, const Vector3& b) { return a.v_ * b; }
+    friend Vector3 operator*(const ShapeVector& a, float k) { return a.v_ * k; }
+    friend Vector3 operator*(float k, const ShapeVector& a) { return k * a.v_; }
+    friend Vector3 operator+(const Vector3& a, const ShapeVector& b) { return a + b.v_; }
+    friend Vector3 operator+(const ShapeVector& a, const Vector3& b) { return a.v_ + b; }
+    friend Vector3 operator-(const Vector3& a, const ShapeVector& b) { return a - b.v_; }
+    friend Vector3 operator-(const ShapeVector& a, const Vector3& b) { return a.v_ - b; }
+    friend bool operator==(const ShapeVector& a, const Vector3& b) { return a.v_ == b; }
+
+private:
+    Vector3 v_;
 };
 
 class Collider : public Component {
@@ -47,19 +64,21 @@ public:
     // Registration order, unique per process.
     uint64_t creationOrder() const { return creationOrder_; }
 
-    // Moves on whenever a collider is made or destroyed, or a box's centre or size is assigned.
+    // Moves on whenever a collider is made or destroyed.
+    static uint64_t populationEpoch() { return populationEpoch_; }
+    // Moves on whenever a box's centre or size is assigned another value.
     static uint64_t shapeEpoch() { return shapeEpoch_; }
 
 protected:
     Collider();
-    ~Collider() override { ++shapeEpoch_; }
-    // The physics learns of every move of the object's transform (Transform::watchedPoseEpoch).
+    ~Collider() override { ++populationEpoch_; }
+    // The physics learns of every move of the object's transform (Transform::movedWatched).
     void Attached() override { transform()->Watch(); }
 
 private:
     friend class Physics;
-    friend struct ShapeVector;
-    static inline uint64_t shapeEpoch_ = 1;
+    friend class ShapeVector;
+    static inline uint64_t populationEpoch_ = 1, shapeEpoch_ = 1;
     bool enabled_ = true;
     uint64_t creationOrder_ = 0;
     // The rigid body found last, good while no parent link changed and no rigid body came or

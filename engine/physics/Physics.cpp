@@ -45,21 +45,21 @@ Matrix DefaultMatrix() { return Matrix{}; }  // every pair of layers meets
 
 // The ray casts' broad phase: every registered collider's world box and its world-aligned
 // bounds, and a uniform grid over the ground plane (x, z) listing the colliders whose bounds
-// reach into each grid cell. It stands while no transform's world pose moved, no collider came
-// or went and no box's centre or size was assigned (Transform::watchedPoseEpoch,
-// Collider::shapeEpoch); then the kept boxes are looked at again, and the grid is rebuilt only
-// when a bound changed. A cast walks the grid cells its line crosses and tests their
+// reach into each grid cell. A collider made or destroyed lists the entries afresh; a box's
+// centre or size assigned another value looks at every box again; otherwise only the colliders
+// of the watched transforms that moved since the last cast are looked at again
+// (Transform::movedWatched), and the grid is rebuilt only when a moved box leaves the grid
+// cells it is listed in. A cast walks the grid cells its line crosses and tests their
 // colliders exactly as before, so what it hits is what testing every collider gives.
 struct BoxIndex {
     struct Entry {
-        Collider* collider;  // never dangles: a destroyed collider moves the shape epoch on
+        Collider* collider;  // never dangles: a destroyed collider moves the population epoch on
         OrientedBox box;
         Vector3 min, max;
         uint32_t seen;  // the cast that last tested it (a box in several grid cells is tested once)
     };
     std::vector<Entry> entries;  // registration (creation) order
-    uint64_t poseAt = 0, shapeAt = 0;
-    bool recheck = true;  // look at every box again at the next cast, whatever the epochs say
+    uint64_t populationAt = 0, shapeAt = 0;
 
     // The grid: nx * nz square cells of `cell` units from (x0, z0); start[k]..start[k+1] index
     // `items` for grid cell k. Boxes over many cells, or with bounds that are not finite, are
@@ -205,6 +205,29 @@ void WidenedBounds(const BoxIndex::Entry& e, float& xa, float& xb, float& za, fl
     zb = e.max.z + slack;
 }
 
+// The grid cells [i0, i1] x [k0, k1] an entry is listed in; false when it is tested by every
+// cast instead (bounds not finite, or over more than a sixteenth of the board, such as a
+// ground plane).
+bool Span(const BoxIndex& ix, const BoxIndex::Entry& e, int& i0, int& i1, int& k0, int& k1) {
+    float a, b, c, d;
+    WidenedBounds(e, a, b, c, d);
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d)) return false;
+    i0 = std::clamp(int(std::floor((a - ix.x0) / ix.cell)), 0, ix.nx - 1);
+    i1 = std::clamp(int(std::floor((b - ix.x0) / ix.cell)), 0, ix.nx - 1);
+    k0 = std::clamp(int(std::floor((c - ix.z0) / ix.cell)), 0, ix.nz - 1);
+    k1 = std::clamp(int(std::floor((d - ix.z0) / ix.cell)), 0, ix.nz - 1);
+    const size_t cells = size_t(ix.nx) * size_t(ix.nz);
+    return size_t(i1 - i0 + 1) * size_t(k1 - k0 + 1) * 16 <= cells || cells < 16;
+}
+
+// True when the entry's widened bounds lie inside the grid's rectangle, so that the cells its
+// span names cover them (a cast's walk never leaves the rectangle).
+bool InsideGrid(const BoxIndex& ix, const BoxIndex::Entry& e) {
+    float a, b, c, d;
+    WidenedBounds(e, a, b, c, d);
+    return a >= ix.x0 && c >= ix.z0 && b <= ix.x0 + ix.cell * float(ix.nx) && d <= ix.z0 + ix.cell * float(ix.nz);
+}
+
 void RebuildGrid(BoxIndex& ix) {
     ix.everywhere.clear();
     ix.items.clear();
@@ -235,20 +258,9 @@ void RebuildGrid(BoxIndex& ix) {
     const size_t cells = size_t(ix.nx) * size_t(ix.nz);
     // Two passes over the boxes: count per grid cell, then place.
     ix.start.assign(cells + 1, 0);
-    auto span = [&](const BoxIndex::Entry& e, int& i0, int& i1, int& k0, int& k1) {
-        float a, b, c, d;
-        WidenedBounds(e, a, b, c, d);
-        if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d)) return false;
-        i0 = std::clamp(int(std::floor((a - ix.x0) / ix.cell)), 0, ix.nx - 1);
-        i1 = std::clamp(int(std::floor((b - ix.x0) / ix.cell)), 0, ix.nx - 1);
-        k0 = std::clamp(int(std::floor((c - ix.z0) / ix.cell)), 0, ix.nz - 1);
-        k1 = std::clamp(int(std::floor((d - ix.z0) / ix.cell)), 0, ix.nz - 1);
-        // A box over more than a sixteenth of the board (a ground plane) is tested by every cast.
-        return size_t(i1 - i0 + 1) * size_t(k1 - k0 + 1) * 16 <= cells || cells < 16;
-    };
     for (uint32_t i = 0; i < ix.entries.size(); ++i) {
         int i0, i1, k0, k1;
-        if (!span(ix.entries[i], i0, i1, k0, k1)) {
+        if (!Span(ix, ix.entries[i], i0, i1, k0, k1)) {
             ix.everywhere.push_back(i);
             continue;
         }
@@ -260,38 +272,69 @@ void RebuildGrid(BoxIndex& ix) {
     ix.fill.assign(ix.start.begin(), ix.start.end() - 1);
     for (uint32_t i = 0; i < ix.entries.size(); ++i) {
         int i0, i1, k0, k1;
-        if (!span(ix.entries[i], i0, i1, k0, k1)) continue;
+        if (!Span(ix, ix.entries[i], i0, i1, k0, k1)) continue;
         for (int k = k0; k <= k1; ++k)
             for (int j = i0; j <= i1; ++j) ix.items[ix.fill[size_t(k) * size_t(ix.nx) + size_t(j)]++] = i;
     }
+}
+
+// Takes the collider's box as it stands now; true when the entry's bounds changed.
+bool Refresh(BoxIndex::Entry& e) {
+    const OrientedBox b = e.collider->worldBox();
+    Vector3 lo, hi;
+    b.Bounds(lo, hi);
+    const bool moved = std::memcmp(&lo, &e.min, sizeof lo) != 0 || std::memcmp(&hi, &e.max, sizeof hi) != 0;
+    e.box = b;
+    e.min = lo;
+    e.max = hi;
+    return moved;
+}
+
+// Looks at a moved entry again; false when the grid no longer lists it where its bounds lie.
+// An entry that is not listed in grid cells is tested by every cast wherever it moves.
+bool RefreshInGrid(BoxIndex& ix, BoxIndex::Entry& e) {
+    int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+    const bool listed = ix.nx > 0 && Span(ix, e, a0, a1, b0, b1);
+    if (!Refresh(e) || !listed) return true;
+    int c0 = 0, c1 = 0, d0 = 0, d1 = 0;
+    return Span(ix, e, c0, c1, d0, d1) && InsideGrid(ix, e) && a0 == c0 && a1 == c1 && b0 == d0 && b1 == d1;
 }
 
 // The index as the colliders stand now.
 BoxIndex& CurrentIndex() {
     State& s = S();
     BoxIndex& ix = s.index;
-    if (!ix.recheck && ix.poseAt == Transform::watchedPoseEpoch() && ix.shapeAt == Collider::shapeEpoch()) return ix;
+    const std::vector<Transform*>& moved = Transform::movedWatched();
+    if (ix.populationAt == Collider::populationEpoch() && ix.shapeAt == Collider::shapeEpoch() && moved.empty())
+        return ix;
     bool rebuild = false;
-    if (ix.shapeAt != Collider::shapeEpoch() || ix.entries.size() != s.colliders.size()) {
+    if (ix.populationAt != Collider::populationEpoch() || ix.entries.size() != s.colliders.size()) {
         // Colliders came or went: the entries follow the registration list afresh.
         std::erase_if(s.colliders, [](const Ref<Collider>& r) { return !r; });
         ix.entries.clear();
         for (const Ref<Collider>& r : s.colliders) ix.entries.push_back({r.Get(), {}, {}, {}, 0});
+        for (BoxIndex::Entry& e : ix.entries) Refresh(e);
         rebuild = true;
+    } else if (ix.shapeAt != Collider::shapeEpoch()) {
+        for (BoxIndex::Entry& e : ix.entries) rebuild = Refresh(e) || rebuild;
+    } else {
+        // The entries are in creation order: a moved transform's colliders are found by it.
+        auto byOrder = [](const BoxIndex::Entry& e, uint64_t order) { return e.collider->creationOrder() < order; };
+        for (Transform* t : moved) {
+            if (!t) continue;
+            for (const auto& c : t->gameObject()->components()) {
+                if (!c->Is(ComponentFamily::Collider)) continue;
+                const uint64_t order = static_cast<const Collider*>(c.get())->creationOrder();
+                const auto it = std::lower_bound(ix.entries.begin(), ix.entries.end(), order, byOrder);
+                if (it != ix.entries.end() && it->collider->creationOrder() == order && !RefreshInGrid(ix, *it))
+                    rebuild = true;
+            }
+        }
     }
-    for (BoxIndex::Entry& e : ix.entries) {
-        const OrientedBox b = e.collider->worldBox();
-        Vector3 lo, hi;
-        b.Bounds(lo, hi);
-        if (rebuild || std::memcmp(&lo, &e.min, sizeof lo) != 0 || std::memcmp(&hi, &e.max, sizeof hi) != 0) rebuild = true;
-        e.box = b;
-        e.min = lo;
-        e.max = hi;
-    }
+    Transform::ForgetMovedWatched();
     if (rebuild) RebuildGrid(ix);
-    ix.poseAt = Transform::watchedPoseEpoch();
+    ix.populationAt = Collider::populationEpoch();
     ix.shapeAt = Collider::shapeEpoch();
-    ix.recheck = false;
     return ix;
 }
 
@@ -493,7 +536,6 @@ void Physics::Step() {
     }
 
     // 2. pairs overlapping now, found in creation order and so already sorted
-    s.index.recheck = true;  // a box's centre or size may have been written one component at a time
     std::erase_if(s.colliders, [](const Ref<Collider>& r) { return !r; });
     s.live.clear();
     for (const Ref<Collider>& r : s.colliders) {

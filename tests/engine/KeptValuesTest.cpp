@@ -267,9 +267,30 @@ TEST_F(KeptValues, RayCastsThroughTheGridFindWhatTestingEveryBoxFinds) {
     World::Get().RunFrame(1.0f / 60.0f);
     add({3, 0.6f, 3}, {1.4f, 1, 3}, false);
     casts("a car destroyed and another made");
-    objects[158]->GetComponent<BoxCollider>()->size.z = 20;  // one component: seen from the next step
-    Physics::Step();
-    casts("a size written one component at a time, then a step");
+    objects[158]->GetComponent<BoxCollider>()->size = {1.4f, 1, 20};
+    casts("a size assigned, no step between");
+    // Between steps only the moved transforms' boxes are looked at again.
+    objects[159]->transform()->SetPosition(objects[159]->transform()->position() + Vector3(0.01f, 0, 0));
+    objects[160]->transform()->SetPosition({22.5f, 0.6f, 1.5f});
+    casts("a car nudged within its grid cells, another driven across the board");
+    SceneObject* holder = SceneObject::Create("Holder");
+    objects[165]->transform()->SetParent(holder->transform());
+    casts("a car under a new parent");
+    holder->transform()->SetPosition({3, 0, -4});
+    holder->transform()->SetEulerAngles({0, 30, 0});
+    casts("its parent moved and turned");
+    objects[166]->transform()->SetLocalScale({40, 1, 40});
+    casts("a car grown over most of the board");
+    objects[166]->transform()->SetLocalScale({1, 1, 1});
+    casts("the same car shrunk back");
+    objects[166]->transform()->SetPosition({1, 0.6f, 20});
+    casts("and driven");
+    objects[167]->transform()->SetPosition({9, 0.6f, 9});
+    SceneObject::Destroy(objects[167]);
+    objects[167] = nullptr;
+    World::Get().RunFrame(1.0f / 60.0f);
+    objects[168]->transform()->SetPosition({-30, 0.6f, 9});
+    casts("a moved car destroyed before the next cast, another driven off the board");
 }
 
 // The step finds its trigger pairs by sweeping along x: over random boxes (triggers and solids,
@@ -400,3 +421,75 @@ TEST_F(KeptValues, RoutinesThatFinishLeaveTogetherAndTheRestKeepTheirOrder) {
 }
 
 }  // namespace
+
+// A routine that starts another while it runs may see the list pruned under it (the new one's
+// start prunes those that ended): it is found again and goes on waiting like any other.
+class Starter : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    Routine Once(std::string name) {
+        co_await NextFrame();
+        log->push_back(name);
+    }
+    Routine Starts() {
+        for (int i = 0; i < 3; ++i) {
+            co_await NextFrame();
+            log->push_back(Name("starter", i));
+            StartRoutine(Once(Name("child", i)));
+        }
+    }
+};
+
+TEST_F(KeptValues, ARoutineMovedInTheListByAPruneGoesOn) {
+    std::vector<std::string> log;
+    auto* s = SceneObject::Create("S")->AddComponent<Starter>();
+    s->log = &log;
+    s->StartRoutine(s->Once("first"));
+    s->StartRoutine(s->Starts());
+    for (int f = 0; f < 5; ++f) World::Get().RunFrame(1.0f / 60.0f);
+    // Each frame the starter, earlier in the list, runs before the child it started the frame before.
+    EXPECT_EQ((std::vector<std::string>{"first", "starter0", "starter1", "child0", "starter2", "child1", "child2"}), log);
+    EXPECT_EQ(World::Get().routineCount(), 0u);
+}
+
+// The component lookups remember, per dynamic type, whether it is a T and where the T sits in
+// it; they must answer as dynamic_cast does, whatever order the types are asked in, for a
+// base, a derived class, an unrelated one and an interface that is not a component (at
+// another offset in its object).
+struct Interface {
+    virtual ~Interface() = default;
+    int tagValue = 7;
+};
+class Base : public Behaviour {};
+class Derived : public Base {};
+class Unrelated : public Behaviour {};
+class WithInterface : public Interface, public Base {};
+
+TEST_F(KeptValues, ComponentLookupsAnswerAsDynamicCastDoes) {
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 24; ++i) {
+        SceneObject* o = SceneObject::Create(Name("C", i));
+        if (i % 2) o->AddComponent<Unrelated>();
+        if (i % 3 == 0) o->AddComponent<Derived>();
+        if (i % 3 == 1) o->AddComponent<Base>();
+        if (i % 4 == 2) o->AddComponent<WithInterface>();
+        objects.push_back(o);
+    }
+    auto first = [](SceneObject* o, auto pick) -> const void* {
+        for (const auto& c : o->components())
+            if (auto* t = pick(c.get())) return t;
+        return nullptr;
+    };
+    for (int round = 0; round < 3; ++round)
+        for (SceneObject* o : objects) {
+            SCOPED_TRACE(o->name);
+            EXPECT_EQ(static_cast<const void*>(o->GetComponent<Base>()), first(o, [](Component* c) { return dynamic_cast<Base*>(c); }));
+            EXPECT_EQ(static_cast<const void*>(o->GetComponent<Derived>()), first(o, [](Component* c) { return dynamic_cast<Derived*>(c); }));
+            EXPECT_EQ(static_cast<const void*>(o->GetComponent<Unrelated>()), first(o, [](Component* c) { return dynamic_cast<Unrelated*>(c); }));
+            Interface* in = o->GetComponent<Interface>();
+            EXPECT_EQ(static_cast<const void*>(in), first(o, [](Component* c) { return dynamic_cast<Interface*>(c); }));
+            if (in) EXPECT_EQ(in->tagValue, 7);
+            EXPECT_EQ(o->GetComponents<Behaviour>().size(), o->components().size() - 1) << "all but the transform";
+            EXPECT_EQ(static_cast<const void*>(o->GetComponent<Transform>()), o->transform());
+        }
+}

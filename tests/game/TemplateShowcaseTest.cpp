@@ -68,7 +68,7 @@ TEST_F(TemplateShowcaseTest, TheResourcesHaveTheShapesTheCodeExpects) {
         const BoxCollider* box = house->GetComponent<BoxCollider>();
         ASSERT_NE(box, nullptr) << t.name;
         EXPECT_FALSE(box->isTrigger);
-        depths.insert(house->transform()->localScale().z * box->size.z);
+        depths.insert(house->transform()->localScale().z * box->size.value().z);
     }
     EXPECT_GE(depths.size(), 3u) << "houses of different sizes";
     EXPECT_EQ(Count(LogKind::Error) + Count(LogKind::Exception), 0);
