@@ -13,7 +13,7 @@ namespace pl {
 void Transform::WorldChanged() {
     if (!world_.fresh) return;
     world_.fresh = false;
-    world_.matrixKept = world_.rotationKept = world_.scaleKept = false;
+    world_.matrixKept = world_.rotationKept = world_.scaleKept = world_.positionKept = false;
     ++world_.version;
     if (watched_ && movedAt_ == kNotMoved) {
         movedAt_ = uint32_t(movedWatched_.size());
@@ -41,7 +41,14 @@ Matrix4 Transform::localToWorldMatrix() const {
     return m;
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPos_) : localPos_; }
+Vector3 Transform::position() const {
+    if (!parent_) return localPos_;
+    if (world_.positionKept) return world_.position;
+    const Vector3 p = parent_->TransformPoint(localPos_);
+    world_.position = p;
+    world_.positionKept = world_.fresh = true;
+    return p;
+}
 
 void Transform::SetPosition(const Vector3& p) { Assign(localPos_, parent_ ? parent_->InverseTransformPoint(p) : p); }
 

@@ -187,8 +187,9 @@ private:
         Matrix4 matrix{1};
         Quaternion rotation{1, 0, 0, 0};
         Vector3 scale{1, 1, 1};
+        Vector3 position{0, 0, 0};
         uint64_t version = 1;
-        bool matrixKept = false, rotationKept = false, scaleKept = false;
+        bool matrixKept = false, rotationKept = false, scaleKept = false, positionKept = false;
         // A world value of this transform was read since its last change. Reading one reads
         // the parent's, so a fresh transform has fresh ancestors, and a change that finds a
         // transform stale can stop there: nothing below it holds a kept value either.

@@ -71,6 +71,12 @@ struct BoxIndex {
     uint32_t cast = 0;
 };
 
+// A live collider's bounds in the step's sweep, and its place in the live list.
+struct Swept {
+    float x0, x1, y0, y1, z0, z1;
+    uint32_t i;
+};
+
 // Everything the step keeps between calls. The vectors are cleared, never freed, so a steady
 // scene allocates nothing per step.
 struct State {
@@ -83,7 +89,8 @@ struct State {
     std::vector<Pair> pairs, current;
     std::vector<Event> exits, events;
     std::vector<Ref<Behaviour>> targets;
-    std::vector<uint32_t> sweep, loose;  // the step's live colliders sorted along x; those without finite x
+    std::vector<Swept> sweep;   // the step's live colliders with finite x bounds, sorted along x
+    std::vector<uint32_t> loose;  // those without
     BoxIndex index;
 };
 
@@ -561,20 +568,30 @@ void Physics::Step() {
         if (!Overlaps(a.box, b.box)) return;
         s.current.push_back({a.order, b.order, a.ref, b.ref});
     };
+    // The sweep runs over its own compact copy of the bounds; a pair whose y or z spans do not
+    // meet is passed over there, as the test itself would reject it.
     s.sweep.clear();
     s.loose.clear();
-    for (uint32_t i = 0; i < s.live.size(); ++i)
-        (std::isfinite(s.live[i].min.x) && std::isfinite(s.live[i].max.x) ? s.sweep : s.loose).push_back(i);
-    std::sort(s.sweep.begin(), s.sweep.end(), [&s](uint32_t i, uint32_t j) {
-        return s.live[i].min.x != s.live[j].min.x ? s.live[i].min.x < s.live[j].min.x : i < j;
-    });
+    for (uint32_t i = 0; i < s.live.size(); ++i) {
+        const Live& l = s.live[i];
+        if (std::isfinite(l.min.x) && std::isfinite(l.max.x))
+            s.sweep.push_back({l.min.x, l.max.x, l.min.y, l.max.y, l.min.z, l.max.z, i});
+        else
+            s.loose.push_back(i);
+    }
+    std::sort(s.sweep.begin(), s.sweep.end(),
+              [](const Swept& a, const Swept& b) { return a.x0 != b.x0 ? a.x0 < b.x0 : a.i < b.i; });
     for (size_t m = 0; m < s.sweep.size(); ++m) {
-        const float end = s.live[s.sweep[m]].max.x;
-        for (size_t q = m + 1; q < s.sweep.size() && !(end < s.live[s.sweep[q]].min.x); ++q) test(s.sweep[m], s.sweep[q]);
+        const Swept& a = s.sweep[m];
+        for (size_t q = m + 1; q < s.sweep.size() && !(a.x1 < s.sweep[q].x0); ++q) {
+            const Swept& b = s.sweep[q];
+            if (a.y1 < b.y0 || b.y1 < a.y0 || a.z1 < b.z0 || b.z1 < a.z0) continue;
+            test(a.i, b.i);
+        }
     }
     // A box without finite x bounds (never in a game) is tested against every other one.
     for (size_t m = 0; m < s.loose.size(); ++m) {
-        for (uint32_t j : s.sweep) test(s.loose[m], j);
+        for (const Swept& b : s.sweep) test(s.loose[m], b.i);
         for (size_t q = m + 1; q < s.loose.size(); ++q) test(s.loose[m], s.loose[q]);
     }
     std::sort(s.current.begin(), s.current.end(), Before);

@@ -58,27 +58,32 @@ TEST_F(KeptValues, AWorldPoseFollowsEveryChangeAboveIt) {
     leaf->transform()->SetLocalPosition({1, 0, 0});
     Transform* t = leaf->transform();
 
+    float k = 1;  // the second time through, every change moves things elsewhere
     const struct {
         const char* what;
         std::function<void()> change;
     } changes[] = {
-        {"root moved", [&] { root->transform()->SetLocalPosition({0, 5, 0}); }},
-        {"mid turned", [&] { mid->transform()->SetLocalEulerAngles({0, 90, 0}); }},
-        {"root scaled", [&] { root->transform()->SetLocalScale({2, 2, 2}); }},
-        {"mid set in world space", [&] { mid->transform()->SetPosition({3, 0, 0}); }},
-        {"mid turned in world space", [&] { mid->transform()->SetRotation(EulerToQuat({0, 0, 30})); }},
-        {"leaf moved itself", [&] { t->Translate({0, 0, 1}); }},
+        {"root moved", [&] { root->transform()->SetLocalPosition({0, 5 * k, 0}); }},
+        {"mid turned", [&] { mid->transform()->SetLocalEulerAngles({0, 90 * k, 0}); }},
+        {"root scaled", [&] { root->transform()->SetLocalScale({2 * k, 2 * k, 2 * k}); }},
+        {"mid set in world space", [&] { mid->transform()->SetPosition({3 * k, 0, 0}); }},
+        {"mid turned in world space", [&] { mid->transform()->SetRotation(EulerToQuat({0, 0, 30 * k})); }},
+        {"leaf moved itself", [&] { t->Translate({0, 0, k}); }},
         {"mid under another parent, world pose kept", [&] { mid->transform()->SetParent(other->transform(), true); }},
-        {"other moved", [&] { other->transform()->SetLocalPosition({-4, 0, 0}); }},
+        {"other moved", [&] { other->transform()->SetLocalPosition({-4 * k, 0, 0}); }},
         {"mid under root, local values kept", [&] { mid->transform()->SetParent(root->transform(), false); }},
         {"mid to the top", [&] { mid->transform()->SetParent(nullptr, false); }},
     };
+    // Twice through the changes: reading every world value first, so each change meets kept
+    // values, then the position alone (kept on its own).
+    for (int onlyPosition = 0; onlyPosition < 2; ++onlyPosition, k = 2)
     for (const auto& c : changes) {
-        // Read everything first, so each change meets kept values.
         (void)t->position();
-        (void)t->rotation();
-        (void)t->lossyScale();
-        (void)t->localToWorldMatrix();
+        if (!onlyPosition) {
+            (void)t->rotation();
+            (void)t->lossyScale();
+            (void)t->localToWorldMatrix();
+        }
         c.change();
         const Matrix4 walked = Walked(t);
         ExpectNear(t->position(), Vector3(walked[3]), c.what);
