@@ -276,6 +276,9 @@ public:
     template <class T> std::vector<T*> GetComponents() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // f(T*) for each component GetComponentsInChildren would list, in its order, without making
+    // the list (nothing allocated); f must not change the hierarchy or the active flags.
+    template <class T, class F> void ForEachComponentInChildren(bool includeInactive, F&& f) const;
     template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -313,6 +316,10 @@ private:
 // Template bodies.
 
 namespace detail {
+// Calls f(T*) for each T at t and below, depth first (inactive objects skipped unless asked);
+// f returns false to stop the walk, and then so does this.
+template <class T, class F>
+bool VisitInChildren(const Transform* t, bool includeInactive, F& f);
 template <class T>
 void CollectInChildren(const Transform* t, bool includeInactive, std::vector<T*>& out, bool firstOnly);
 
@@ -365,19 +372,34 @@ std::vector<T*> SceneObject::GetComponents() const {
     return out;
 }
 
+template <class T, class F>
+bool detail::VisitInChildren(const Transform* t, bool includeInactive, F& f) {
+    const SceneObject* o = t->gameObject();
+    if (!includeInactive && !o->activeInHierarchy()) return true;
+    for (const auto& c : o->components())
+        if (auto* x = detail::As<T>(c.get()))
+            if (!f(x)) return false;
+    for (Transform* ch : t->children())
+        if (!VisitInChildren<T>(ch, includeInactive, f)) return false;
+    return true;
+}
+
 template <class T>
 void detail::CollectInChildren(const Transform* t, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
-    const SceneObject* o = t->gameObject();
-    if (!includeInactive && !o->activeInHierarchy()) return;
-    for (const auto& c : o->components())
-        if (auto* x = detail::As<T>(c.get())) {
-            out.push_back(x);
-            if (firstOnly) return;
-        }
-    for (Transform* ch : t->children()) {
-        CollectInChildren(ch, includeInactive, out, firstOnly);
-        if (firstOnly && !out.empty()) return;
-    }
+    auto take = [&](T* x) {
+        out.push_back(x);
+        return !firstOnly;
+    };
+    VisitInChildren<T>(t, includeInactive, take);
+}
+
+template <class T, class F>
+void SceneObject::ForEachComponentInChildren(bool includeInactive, F&& f) const {
+    auto each = [&](T* x) {
+        f(x);
+        return true;
+    };
+    detail::VisitInChildren<T>(transform_, includeInactive, each);
 }
 
 template <class T>

@@ -40,8 +40,9 @@ template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {
     f(this);
     if (!withChildren || !gameObject()) return;
-    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>())
+    gameObject()->ForEachComponentInChildren<ParticleSystem>(false, [&](ParticleSystem* ps) {
         if (ps != this) f(ps);
+    });
 }
 
 bool ParticleSystem::isEmitting() const { return playing_ && emitting_; }

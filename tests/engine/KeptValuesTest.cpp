@@ -497,4 +497,13 @@ TEST_F(KeptValues, ComponentLookupsAnswerAsDynamicCastDoes) {
             EXPECT_EQ(o->GetComponents<Behaviour>().size(), o->components().size() - 1) << "all but the transform";
             EXPECT_EQ(static_cast<const void*>(o->GetComponent<Transform>()), o->transform());
         }
+    // Walking a tree without making the list visits what the list holds, in its order.
+    for (int i = 1; i < 24; ++i) objects[size_t(i)]->transform()->SetParent(objects[size_t(i / 3)]->transform());
+    objects[4]->SetActive(false);
+    for (bool inactiveToo : {false, true}) {
+        std::vector<Base*> walked;
+        objects[0]->ForEachComponentInChildren<Base>(inactiveToo, [&](Base* b) { walked.push_back(b); });
+        EXPECT_EQ(walked, objects[0]->GetComponentsInChildren<Base>(inactiveToo));
+        EXPECT_FALSE(walked.empty());
+    }
 }
