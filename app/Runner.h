@@ -5,8 +5,6 @@
 //
 // [SECTION] --set          KEY=VALUE written under a data key, typed by the key
 // [SECTION] --script       one command per line, parsed by a pure function
-// [SECTION] state dump     the game state as one JSON object
-// [SECTION] board points   where a tap on a car or a board cell lands on screen
 // [SECTION] the run        frames through the headless loop (1/60 s) or the window, commands in
 //                          between
 //
@@ -23,11 +21,7 @@
 #include <vector>
 
 #include "Scripts/Other/Extentions/ExtensionData.h"
-
-namespace pl {
-class Car;
-class Cell;
-}  // namespace pl
+#include "app/StateDump.h"  // the state dump and the board points, which the runner uses
 
 namespace pl::app {
 
@@ -81,35 +75,6 @@ struct ScriptParse {
 //   wait SECONDS     frames N           until-idle          next-level     dump
 //   screenshot FILE  (FILE without spaces)    hint
 ScriptParse ParseScript(std::string_view text);
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] state dump
-
-// The game state as one JSON object (no newline): level, state, turnCount, coin, score,
-// selected, cars, spaces, prefs, log (the lines given, oldest first), sounds (the last sounds
-// played, oldest first: name, frame, and t, seconds since the sound device opened, or null
-// without a device).
-std::string StateJson(const std::deque<std::string>& logLines);
-// The index in LevelSpawner.cars of the selected car, or -1 (the dump's `selected`).
-int SelectedCarIndex();
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] board points
-//
-// The runner's tap-car and tap-cell and the browser page's test hook tap at these points, so a
-// script and a browser test press the same pixel. Screen pixels from the bottom left, through
-// the main camera; empty when there is no main camera or the level has no such car or cell.
-
-// Car `index` of LevelSpawner.cars, at its tap target: its child, else its first child tagged
-// "CarChild", else the car itself.
-std::optional<Vector2> CarScreenPoint(int index);
-
-// The board cell in column x, row z.
-std::optional<Vector2> CellScreenPoint(int x, int z);
-
-// The same points for a car or a cell already in hand (the autoplay's).
-std::optional<Vector2> ScreenPointOf(const Car& car);
-std::optional<Vector2> ScreenPointOf(const Cell& cell);
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] the run

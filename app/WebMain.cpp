@@ -1,5 +1,6 @@
-// The game in the browser: what main() does on the web (no command line there), and the page's
-// test hook.
+// The game in the browser (web build only; the browser has no command line): localStorage for
+// the store, the browser's vibrator, the first scene, the page's test hook, then the web loop.
+// main() never returns while the game runs; it returns 1 when the page has no WebGL 2.
 //
 // The hook, on window.parkline next to what the engine's web loop puts there:
 //   readyAt        performance.now() of the first frame that takes a tap: "Main" has set up
@@ -19,8 +20,6 @@
 // drive the page with real pointer events at these points, as a finger would.
 #if defined(__EMSCRIPTEN__)
 
-#include "app/WebMain.h"
-
 #include <deque>
 #include <iterator>
 #include <optional>
@@ -32,7 +31,7 @@
 #include "Scripts/Main/GameController.h"
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/UI/CanvasController.h"
-#include "app/Runner.h"
+#include "app/StateDump.h"
 #include "content/Content.h"
 #include "content/LevelFile.h"
 #include "engine/core/Log.h"
@@ -183,8 +182,6 @@ void PauseForPage() {
     if (cc && cc->InPlay()) cc->Pause(0);
 }
 
-}  // namespace
-
 int RunWebGame() {
     InstallWebConsole();
     Log::AddListener([](LogKind kind, const std::string& text) {
@@ -207,7 +204,10 @@ int RunWebGame() {
     return RunWeb(run, [] { content::RegisterLevels(); });
 }
 
+}  // namespace
 }  // namespace pl::app
+
+int main() { return pl::app::RunWebGame(); }
 
 extern "C" {
 

@@ -1,4 +1,5 @@
-// parkline: the game on the desktop, headless for tests and tools.
+// parkline: the game on the desktop, headless for tests and tools (the browser starts in
+// app/WebMain.cpp).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,7 +10,6 @@
 #include "app/Cli.h"
 #include "app/Monkey.h"
 #include "app/Runner.h"
-#include "app/WebMain.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,10 +21,6 @@
 
 int main(int argc, char** argv) {
     using namespace pl;
-#if defined(__EMSCRIPTEN__)
-    // The browser has no command line: the page is the window and localStorage the store.
-    return app::RunWebGame();
-#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::Parse(args);
     if (!parsed.error.empty()) {

@@ -13,29 +13,61 @@ target_compile_options(parkline_engine PUBLIC
   -Wno-deprecated-experimental-coroutine
 )
 
-# The font, cut down to the Unicode blocks the font atlas bakes from (Font.cpp,
-# BakedCodepoints), whole blocks so that a few more baked characters still find their glyphs:
-# the same atlas, metrics and kerning in 81 KB gzipped instead of 382 KB. Hinting goes too;
-# stb_truetype never reads it.
+# Size first: web/build.sh compiles and links at -Os, and only the files a frame of play spends
+# its time in keep -O2, where GLM's small vector and matrix operators are inlined. -Os
+# everywhere would make those operators calls in the transforms, ray casts and the renderer's
+# matrices; these files are where the main thread's profile of a level in play shows its time
+# (docs/performance.md, "Web build").
+set(PARKLINE_WEB_HOT_SOURCES
+  engine/core/Camera.cpp engine/core/Math.cpp engine/core/Routine.cpp engine/core/SceneObject.cpp
+  engine/core/World.cpp
+  engine/physics/Collider.cpp engine/physics/OrientedBox.cpp engine/physics/Physics.cpp
+  engine/physics/Rigidbody.cpp
+  engine/render/Animator.cpp engine/render/GlRenderer.cpp engine/render/LineRenderer.cpp
+  engine/render/Material.cpp engine/render/Mesh.cpp engine/render/ParticleSystem.cpp
+  engine/render/Renderer.cpp engine/render/TextMesh.cpp
+  engine/ui/Canvas.cpp engine/ui/DrawList.cpp engine/ui/Graphic.cpp engine/ui/RectTransform.cpp
+  engine/ui/Ui.cpp
+  engine/platform/web/WebLoop.cpp
+  Scripts/Main/Car.cpp Scripts/Main/CarParking.cpp Scripts/Main/CarSensors.cpp Scripts/Main/Cell.cpp
+  Scripts/Main/Park.cpp
+)
+list(TRANSFORM PARKLINE_WEB_HOT_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
+set_source_files_properties(${PARKLINE_WEB_HOT_SOURCES} PROPERTIES COMPILE_OPTIONS "-O2;-finline-functions")
+
+# The font, cut down to exactly the characters the font atlas bakes (engine/ui/BakedCodepoints.inc,
+# the list Font.cpp bakes from): the same atlas, metrics and kerning in 22 KB gzipped instead of
+# 382 KB for the whole font. Hinting goes too, and the tables stb_truetype never reads.
 find_program(PARKLINE_PYFTSUBSET pyftsubset)
 if(NOT PARKLINE_PYFTSUBSET)
   message(FATAL_ERROR "pyftsubset (Debian package fonttools) is missing: run web/build.sh")
 endif()
 set(PARKLINE_WEB_FONT_IN ${CMAKE_SOURCE_DIR}/content/fonts/DejaVuSans.ttf)
 set(PARKLINE_WEB_FONT ${CMAKE_BINARY_DIR}/web-content/DejaVuSans.ttf)
-set(PARKLINE_WEB_UNICODES
-  "U+0020-007E,U+00A0-024F,U+0370-03FF,U+0400-04FF,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+25A0-25FF,U+2700-27BF,U+FFFD")
+set(PARKLINE_BAKED_LIST ${CMAKE_SOURCE_DIR}/engine/ui/BakedCodepoints.inc)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PARKLINE_BAKED_LIST})
+file(STRINGS ${PARKLINE_BAKED_LIST} parkline_baked REGEX "^PL_BAKED")
+set(PARKLINE_WEB_UNICODES)
+foreach(line IN LISTS parkline_baked)
+  if(NOT line MATCHES "^PL_BAKED\\(0x([0-9A-Fa-f]+), *0x([0-9A-Fa-f]+)\\)")
+    message(FATAL_ERROR "${PARKLINE_BAKED_LIST}: cannot read '${line}'")
+  endif()
+  list(APPEND PARKLINE_WEB_UNICODES "U+${CMAKE_MATCH_1}-${CMAKE_MATCH_2}")
+endforeach()
+list(JOIN PARKLINE_WEB_UNICODES "," PARKLINE_WEB_UNICODES)
 add_custom_command(OUTPUT ${PARKLINE_WEB_FONT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web-content
   COMMAND ${PARKLINE_PYFTSUBSET} ${PARKLINE_WEB_FONT_IN} --unicodes=${PARKLINE_WEB_UNICODES}
-          --no-hinting --layout-features=kern --drop-tables+=MATH,GSUB,FFTM
+          --no-hinting --layout-features=kern --drop-tables+=MATH,GSUB,FFTM,GDEF,gasp,name,post,OS/2
           --output-file=${PARKLINE_WEB_FONT}
-  DEPENDS ${PARKLINE_WEB_FONT_IN}
+  DEPENDS ${PARKLINE_WEB_FONT_IN} ${PARKLINE_BAKED_LIST}
   COMMENT "Subsetting the font for the web"
   VERBATIM)
 add_custom_target(parkline_web_font DEPENDS ${PARKLINE_WEB_FONT})
 
-target_sources(parkline PRIVATE ${CMAKE_SOURCE_DIR}/app/WebMain.cpp)
+# The page's main(): the game and its test hook, none of the command line's tools.
+add_executable(parkline ${CMAKE_SOURCE_DIR}/app/WebMain.cpp)
+target_link_libraries(parkline PRIVATE parkline_state)
 add_dependencies(parkline parkline_web_font)
 set_target_properties(parkline PROPERTIES SUFFIX ".js")
 file(GLOB PARKLINE_WEB_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/levels/*)

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -55,8 +54,9 @@ void PublishingSdk::Initialize(const void*) {
             std::error_code ec;
             if (!dir.empty()) std::filesystem::create_directories(dir, ec);
             logPath_ = (dir / kLogFileName).string();
-            // The log holds one run: a new run starts it afresh.
-            std::ofstream(logPath_, std::ios::binary | std::ios::trunc);
+            // The log holds one run: a new run starts it afresh. C files, not iostreams, whose
+            // locale machinery would cost the web build 60 KB.
+            if (std::FILE* f = std::fopen(logPath_.c_str(), "wb")) std::fclose(f);
         }
         Log::Debug("Quenly: initialise");
     }
@@ -100,10 +100,11 @@ void PublishingSdk::Notify(const char* event, int64_t level, const Callback& onC
     std::fflush(stdout);
 #endif
     if (!logPath_.empty()) {
-        std::ofstream out(logPath_, std::ios::binary | std::ios::app);
-        out << line << '\n';
-        out.flush();
-        if (!out && !logWarned_) {
+        std::FILE* out = std::fopen(logPath_.c_str(), "ab");
+        bool written =
+            out && std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fputc('\n', out) != EOF;
+        if (out && std::fclose(out) != 0) written = false;
+        if (!written && !logWarned_) {
             logWarned_ = true;
             Log::Warning("Quenly: cannot write the progress log '" + logPath_ + "'");
         }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/io/OutsideInput.h"
 
 // stb_truetype and stb_rect_pack are compiled into this file only, with static linkage, so no
 // other part of the program can clash with their symbols.
@@ -177,29 +177,18 @@ std::shared_ptr<Font>& DefaultSlot() {
     return font;
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return {};
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-// The characters baked into every atlas: enough for any Latin name, Greek and Cyrillic names,
-// typographic punctuation, arrows and the marks the widgets draw.
 void AppendRange(std::vector<int>& v, int first, int last) {
     for (int c = first; c <= last; ++c) v.push_back(c);
 }
+// The characters baked into every atlas, in their packing order.
 std::vector<int> BakedCodepoints() {
     std::vector<int> v;
-    AppendRange(v, 0x20, 0x7E);
-    AppendRange(v, 0xA0, 0x17F);     // Latin-1 supplement, Latin Extended-A
-    AppendRange(v, 0x391, 0x3C9);    // Greek
-    AppendRange(v, 0x400, 0x45F);    // Cyrillic
-    AppendRange(v, 0x2010, 0x2027);  // dashes, quotes, bullet, ellipsis
-    for (int c : {0x2030, 0x2039, 0x203A, 0x20AC, 0x2122, 0x2713, 0x2714, 0x25B2, 0x25BC, 0x25CF, 0xFFFD})
-        v.push_back(c);
-    AppendRange(v, 0x2190, 0x2193);  // arrows
+#define PL_BAKED(first, last) AppendRange(v, first, last);
+#include "engine/ui/BakedCodepoints.inc"
+#undef PL_BAKED
     return v;
 }
+
 }  // namespace
 
 std::shared_ptr<Font> Font::Default() {
@@ -224,11 +213,13 @@ std::shared_ptr<Font> Font::Default() {
 void Font::SetDefault(std::shared_ptr<Font> font) { DefaultSlot() = std::move(font); }
 
 std::shared_ptr<Font> Font::FromFile(const std::string& path) {
-    std::vector<uint8_t> bytes = ReadFile(path);
-    if (bytes.empty()) {
-        Log::Error("Font: couldn't read '" + path + "'");
+    // Read without iostreams, whose locale machinery would cost the web build 60 KB.
+    std::string text, why;
+    if (!ReadInputFile(path, text, why) || text.empty()) {
+        Log::Error("Font: couldn't read '" + path + "'" + (why.empty() ? "" : ": " + why));
         return nullptr;
     }
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     std::string name = path;
     const size_t slash = name.find_last_of('/');
     if (slash != std::string::npos) name = name.substr(slash + 1);
