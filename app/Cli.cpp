@@ -43,7 +43,7 @@ std::string Usage() {
            "  --autoplay            headless: plan each level on a model of the rules and play it\n"
            "                        through taps; one line per level, then a summary\n"
            "  --seed S              the monkey's seed (default 1): a seed replays the same run;\n"
-           "                        with --autoplay it fixes the game's random draws\n"
+           "                        with --autoplay or --script it fixes the game's random draws\n"
            "  --levels A-B          the monkey's levels (default 1-30); the autoplay stores\n"
            "                        Level = A and plays until level B is completed (without it,\n"
            "                        the stored level)\n"
@@ -173,8 +173,9 @@ ParseResult Parse(const std::vector<std::string>& args) {
     }
     if (r.error.empty() && !o.autoplay && !o.reportMdPath.empty()) r.error = "--report-md needs --autoplay";
     if (r.error.empty() && !o.autoplay && o.hintsAfter >= 0) r.error = "--hints needs --autoplay";
-    if (r.error.empty() && o.monkeyTaps < 0 && !o.autoplay && (seedGiven || levelsGiven))
-        r.error = std::string(seedGiven ? "--seed" : "--levels") + " needs --monkey or --autoplay";
+    if (r.error.empty() && o.monkeyTaps < 0 && !o.autoplay && levelsGiven) r.error = "--levels needs --monkey or --autoplay";
+    if (r.error.empty() && o.monkeyTaps < 0 && !o.autoplay && o.scriptPath.empty() && seedGiven)
+        r.error = "--seed needs --monkey, --autoplay or --script";
     return r;
 }
 

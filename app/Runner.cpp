@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -236,6 +237,9 @@ public:
         run.height = o_.height;
         run.frames = -1;  // this runner decides when to stop
         run.samples = o_.samples;
+        // A script that saves pictures steps by the headless clock too, so that they repeat.
+        run.fixedStep = !o_.screenshotPath.empty() ||
+                        std::any_of(o_.script.begin(), o_.script.end(), [](const Command& c) { return c.kind == CommandKind::Screenshot; });
         run.afterFrame = [this] { return AfterFrame(); };
         if (!o_.hasScript && cap_ == 0) {
             FinalDump();

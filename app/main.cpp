@@ -61,11 +61,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (o.autoplay) {
-        // The autoplay starts at the first level asked for; its seed fixes the game's draws.
-        if (o.levelsGiven) ExtensionData::Set(Data::Level, int32_t(o.firstLevel));
-        if (o.seedGiven) Rnd::Seed(uint32_t(o.seed ^ (o.seed >> 32)));
-    }
+    // The autoplay starts at the first level asked for; its seed, or a script's, fixes the game's
+    // draws (a script's pictures then repeat).
+    if (o.autoplay && o.levelsGiven) ExtensionData::Set(Data::Level, int32_t(o.firstLevel));
+    if ((o.autoplay || !o.scriptPath.empty()) && o.seedGiven) Rnd::Seed(uint32_t(o.seed ^ (o.seed >> 32)));
 
     InstallEngineSystems();
     DevSwitch::Set(o.dev || o.monkeyTaps >= 0);  // the monkey plays the settings panel too

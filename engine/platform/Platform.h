@@ -15,6 +15,7 @@ struct RunOptions {
     float frameSeconds = 1.0f / 60.0f;  // headless frame length
     std::string title = "Parkline";
     std::string screenshotPath;         // desktop: save the last frame here and exit
+    bool fixedStep = false;             // desktop: frames of frameSeconds, not of the clock
     int samples = -1;                   // desktop multisampling; -1: the window's own choice
     // Called after every frame; returning false ends the run.
     std::function<bool()> afterFrame;

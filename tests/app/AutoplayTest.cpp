@@ -231,6 +231,10 @@ TEST(AutoplayOptionsTest, TheCommandLine) {
     EXPECT_EQ(ok.options.seed, 7u);
     EXPECT_EQ(ok.options.reportMdPath, "t.md");
     EXPECT_FALSE(Parse({"--headless", "--autoplay"}).options.levelsGiven);
+    // A script's seed fixes the game's draws, so that its screenshots repeat.
+    const auto scripted = Parse({"--script", "s.txt", "--seed", "5"});
+    EXPECT_EQ(scripted.error, "");
+    EXPECT_TRUE(scripted.options.seedGiven);
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--autoplay"}, "--autoplay needs --headless"},
@@ -238,6 +242,8 @@ TEST(AutoplayOptionsTest, TheCommandLine) {
         {{"--headless", "--autoplay", "--monkey", "5"}, "--autoplay and --monkey do not go together"},
         {{"--headless", "--report-md", "t.md"}, "--report-md needs --autoplay"},
         {{"--headless", "--levels", "1-3"}, "--levels needs --monkey or --autoplay"},
+        {{"--headless", "--seed", "3"}, "--seed needs --monkey, --autoplay or --script"},
+        {{"--script", "s.txt", "--levels", "1-3"}, "--levels needs --monkey or --autoplay"},
         {{"--headless", "--autoplay", "--levels", "5-2"}, nullptr},
     };
     for (const auto& [args, error] : bad) {

@@ -63,7 +63,7 @@ struct DesktopRun {
         last = now;
         // A run that ends in a screenshot steps its frames by the clock of a headless run, so the
         // same command gives the same picture however fast the machine draws.
-        const bool fixed = frame == 0 || !options.screenshotPath.empty();
+        const bool fixed = frame == 0 || options.fixedStep || !options.screenshotPath.empty();
         w.RunFrame(fixed ? options.frameSeconds : dt);
         window.DrawUi();
         if (!g_shot.path.empty()) {
