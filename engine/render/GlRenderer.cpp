@@ -39,7 +39,7 @@ struct GlRenderer::Program {
     GLuint id = 0;
     GLint uViewProj = -1, uUvST = -1, uColor = -1, uTex = -1, uUseTex = -1,
           uLit = -1, uFlat = -1, uPremul = -1, uCutoff = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1,
-          uEye = -1, uWidth = -1, uViewport = -1, uMode = -1, uTint = -1;
+          uEye = -1, uWidth = -1, uViewport = -1, uKind = -1;
 };
 
 struct GlRenderer::GpuMesh {
@@ -62,16 +62,15 @@ struct GlRenderer::Item {
     uint32_t meshSlot = 0;
     Matrix4 model{1};
     const Material* material = nullptr;
-    // Dynamic geometry
-    uint32_t first = 0, count = 0;
+    // Dynamic geometry: indices [first, first + count) over vertices [vfirst, vfirst + vcount)
+    uint32_t first = 0, count = 0, vfirst = 0, vcount = 0;
     GLuint texture = 0;
     int mode = kPlain;
     bool clamp = true;
     bool linear = true;
-    Vector4 uvST{1, 1, 0, 0};
-    Color tint{1, 1, 1, 1};
     int src = int(BlendFactor::SrcAlpha), dst = int(BlendFactor::OneMinusSrcAlpha);
     bool premul = false, zWrite = false;
+    bool forward = true;  // pulled forward in depth (GlShaders.h); not a mesh drawn with them
     uint32_t instance = 0;  // a transparent mesh's instance
     uint32_t state = 0;     // an opaque mesh's draw state (BuildInstances)
     // Order
@@ -177,8 +176,7 @@ bool GlRenderer::BuildPrograms(std::string* error) {
         Locate(id, p->uEye, "uEye");
         Locate(id, p->uWidth, "uWidth");
         Locate(id, p->uViewport, "uViewport");
-        Locate(id, p->uMode, "uMode");
-        Locate(id, p->uTint, "uTint");
+        Locate(id, p->uKind, "uKind");
         glUseProgram(id);
         if (p->uTex >= 0) glUniform1i(p->uTex, 0);
         return p;
@@ -188,7 +186,12 @@ bool GlRenderer::BuildPrograms(std::string* error) {
     outline_ = make(shaders::kOutlineVertex, shaders::kOutlineFragment);
     if (!outline_) return false;
     dynamic_ = make(shaders::kDynamicVertex, shaders::kDynamicFragment);
-    return bool(dynamic_);
+    if (!dynamic_) return false;
+    GLint units[shaders::kDynamicUnits];
+    for (int i = 0; i < shaders::kDynamicUnits; ++i) units[i] = i;
+    glUseProgram(dynamic_->id);
+    glUniform1iv(dynamic_->uTex, shaders::kDynamicUnits, units);
+    return true;
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -209,6 +212,11 @@ bool GlRenderer::Init(std::string* error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), (void*)offsetof(DrawVertex, uv));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), (void*)offsetof(DrawVertex, color));
+    // Each vertex's kind (GlShaders.h) in a buffer of its own, one byte a vertex.
+    glGenBuffers(1, &dynKindVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynKindVbo_);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
 
     glGenBuffers(1, &instVbo_);
 
@@ -224,6 +232,10 @@ bool GlRenderer::Init(std::string* error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    glGenBuffers(1, &uiKindVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiKindVbo_);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
     glBindVertexArray(0);
 
     // Samplers by [wrap: clamp, repeat][filter: nearest, linear]; textures say which filter.
@@ -269,8 +281,8 @@ void GlRenderer::Shutdown() {
     freeTextures_.clear();
     GLuint vaos[2] = {dynVao_, uiVao_};
     glDeleteVertexArrays(2, vaos);
-    GLuint bufs[5] = {dynVbo_, dynIbo_, uiVbo_, uiIbo_, instVbo_};
-    glDeleteBuffers(5, bufs);
+    GLuint bufs[7] = {dynVbo_, dynIbo_, dynKindVbo_, uiVbo_, uiIbo_, uiKindVbo_, instVbo_};
+    glDeleteBuffers(7, bufs);
     glDeleteSamplers(4, &samplers_[0][0]);
     glDeleteTextures(1, &whiteTex_);
     for (auto* p : {&lit_, &outline_, &dynamic_})
@@ -511,6 +523,42 @@ void GlRenderer::CollectGarbage() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Collecting
 
+bool GlRenderer::AppendFlatMesh(const Mesh& mesh, const Material& mat, const Matrix4& model, const Matrix4& viewProj) {
+    // Small unlit meshes (shadows, plates) go with the dynamic geometry, in world space; the
+    // lit program's other effects (alpha test, lighting) keep the mesh path.
+    constexpr size_t kMostVertices = 512;
+    const auto& vs = mesh.vertices();
+    const auto& uv = mesh.uv();
+    const auto& ts = mesh.triangles();
+    if (mat.lit() || mat.IsKeywordEnabled("_ALPHATEST_ON") || vs.size() > kMostVertices || vs.empty()) return false;
+    meshFirstIndex_ = uint32_t(dynIdx_.size());
+    meshFirstVertex_ = uint32_t(dynVerts_.size());
+    const Matrix4 toClip = viewProj * model;
+    meshClip_.resize(vs.size());
+    for (size_t i = 0; i < vs.size(); ++i) {
+        meshClip_[i] = toClip * Vector4(vs[i], 1);
+        dynVerts_.push_back({Vector3(model * Vector4(vs[i], 1)), i < uv.size() ? uv[i] : Vector2(0), Color(1, 1, 1, 1)});
+    }
+    // The mesh pass culls back faces (clockwise on screen is the front, as glFrontFace says);
+    // the dynamic pass culls nothing, so they are left out here. A triangle crossing the eye's
+    // plane is kept for GL to clip.
+    for (size_t i = 0; i + 2 < ts.size(); i += 3) {
+        const int a = ts[i], b = ts[i + 1], c = ts[i + 2];
+        const int n = int(vs.size());
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+        const Vector4 &pa = meshClip_[size_t(a)], &pb = meshClip_[size_t(b)], &pc = meshClip_[size_t(c)];
+        if (pa.w > 0 && pb.w > 0 && pc.w > 0) {
+            const Vector2 qa = Vector2(pa) / pa.w, qb = Vector2(pb) / pb.w, qc = Vector2(pc) / pc.w;
+            const float area = (qb.x - qa.x) * (qc.y - qa.y) - (qb.y - qa.y) * (qc.x - qa.x);
+            if (area >= 0) continue;
+        }
+        dynIdx_.push_back(meshFirstVertex_ + uint32_t(a));
+        dynIdx_.push_back(meshFirstVertex_ + uint32_t(b));
+        dynIdx_.push_back(meshFirstVertex_ + uint32_t(c));
+    }
+    return true;
+}
+
 void GlRenderer::CollectScene(const Camera& cam) {
     opaque_.clear();
     transparent_.clear();
@@ -521,14 +569,29 @@ void GlRenderer::CollectScene(const Camera& cam) {
     const Vector3 camRight = cam.transform()->right(), camUp = cam.transform()->up();
     auto depthOf = [&](const Vector3& p) { return glm::dot(p - eye, fwd); };
 
-    // A dynamic item covers the indices appended since `firstIndex`.
-    auto pushDynamic = [&](Item& it, uint32_t firstIndex, const Material* mat) {
+    const Matrix4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
+
+    // A dynamic item covers the indices and vertices appended since `firstIndex` and
+    // `firstVertex`. The material's tint and texture scale and offset go into its vertices, so
+    // that what tells neighbours apart is only their texture and blending.
+    auto pushDynamic = [&](Item& it, uint32_t firstIndex, uint32_t firstVertex, const Material* mat,
+                           Vector4 uvST = {1, 1, 0, 0}) {
         it.first = firstIndex;
         it.count = uint32_t(dynIdx_.size()) - firstIndex;
+        it.vfirst = firstVertex;
+        it.vcount = uint32_t(dynVerts_.size()) - firstVertex;
         if (it.count == 0) return;
         it.isMesh = false;
+        const bool scaled = uvST != Vector4(1, 1, 0, 0);
+        const Color tint = mat ? mat->color : Color(1, 1, 1, 1);
+        const bool tinted = tint != Color(1, 1, 1, 1);
+        if (scaled || tinted)
+            for (uint32_t v = firstVertex; v < dynVerts_.size(); ++v) {
+                DrawVertex& d = dynVerts_[v];
+                if (scaled) d.uv = d.uv * Vector2(uvST.x, uvST.y) + Vector2(uvST.z, uvST.w);
+                if (tinted) d.color = d.color * tint;
+            }
         if (mat) {
-            it.tint = mat->color;
             it.queue = mat->effectiveQueue();
             it.src = int(mat->srcBlend());
             it.dst = int(mat->dstBlend());
@@ -551,6 +614,20 @@ void GlRenderer::CollectScene(const Camera& cam) {
             it.model = r->transform()->localToWorldMatrix();
             it.queue = mat->effectiveQueue();
             it.order = r->sortingOrder;
+            if (it.queue >= kTransparentQueue && AppendFlatMesh(*m, *mat, it.model, viewProj)) {
+                // Drawn with the sprites and labels around it in the sorted order.
+                it.depth = depthOf(Vector3(it.model[3]));
+                it.mode = mat->mainTexture ? kTexture : kPlain;
+                if (mat->mainTexture) {
+                    it.texture = TextureId(mat->mainTexture);
+                    it.linear = mat->mainTexture->filterLinear;
+                    it.clamp = false;
+                }
+                it.forward = false;
+                pushDynamic(it, meshFirstIndex_, meshFirstVertex_, mat,
+                            {mat->mainTextureScale, mat->mainTextureOffset});
+                continue;
+            }
             const bool outline = mat->outlineWidth() > 0 && it.queue < kTransparentQueue;
             Upload(m, outline);
             it.meshSlot = m->gpuHandle;
@@ -563,7 +640,7 @@ void GlRenderer::CollectScene(const Camera& cam) {
             continue;
         }
         const Material* mat = first ? first.get() : spriteMaterial_.get();
-        const uint32_t start = uint32_t(dynIdx_.size());
+        const uint32_t start = uint32_t(dynIdx_.size()), vstart = uint32_t(dynVerts_.size());
         Item it;
         it.order = r->sortingOrder;
         it.depth = depthOf(r->transform()->position());
@@ -577,7 +654,7 @@ void GlRenderer::CollectScene(const Camera& cam) {
             it.texture = TextureId(sr->sprite->texture);
             it.linear = !sr->sprite->texture || sr->sprite->texture->filterLinear;
             it.mode = sr->sprite->texture && sr->sprite->texture->channels == 1 ? kCoverage : kTexture;
-            pushDynamic(it, start, mat);
+            pushDynamic(it, start, vstart, mat);
         } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
             lr->BuildGeometry(eye, dynVerts_, dynIdx_, linePts_, lineDots_);
             if (!linePts_.empty()) {
@@ -585,6 +662,7 @@ void GlRenderer::CollectScene(const Camera& cam) {
                 for (const Vector3& p : linePts_) c += p;
                 it.depth = depthOf(c / float(linePts_.size()));
             }
+            Vector4 uvST{1, 1, 0, 0};
             if (lr->dotted) {
                 it.mode = kDot;
             } else if (mat->mainTexture) {
@@ -592,16 +670,16 @@ void GlRenderer::CollectScene(const Camera& cam) {
                 it.texture = TextureId(mat->mainTexture);
                 it.linear = mat->mainTexture->filterLinear;
                 it.clamp = false;
-                it.uvST = {mat->mainTextureScale, mat->mainTextureOffset};
+                uvST = {mat->mainTextureScale, mat->mainTextureOffset};
             }
-            pushDynamic(it, start, mat);
+            pushDynamic(it, start, vstart, mat, uvST);
         } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
             if (tm->text.empty()) continue;
             std::shared_ptr<Texture2D> atlas;
             tm->BuildGeometry(r->transform()->localToWorldMatrix(), dynVerts_, dynIdx_, atlas);
             it.texture = TextureId(atlas);
             it.mode = kCoverage;
-            pushDynamic(it, start, mat);
+            pushDynamic(it, start, vstart, mat);
         }
     }
 
@@ -610,7 +688,7 @@ void GlRenderer::CollectScene(const Camera& cam) {
         const auto* pr = ps->GetComponent<ParticleSystemRenderer>();
         if (pr && !pr->enabled()) continue;
         const Material* mat = pr && pr->sharedMaterial() ? pr->sharedMaterial().get() : spriteMaterial_.get();
-        const uint32_t start = uint32_t(dynIdx_.size());
+        const uint32_t start = uint32_t(dynIdx_.size()), vstart = uint32_t(dynVerts_.size());
         const Matrix4 m = ps->worldSpace ? Matrix4(1) : ps->transform()->localToWorldMatrix();
         static const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (const ParticleSystem::Particle& p : ps->particles()) {
@@ -629,7 +707,7 @@ void GlRenderer::CollectScene(const Camera& cam) {
         } else {
             it.mode = ps->roundParticles ? kDot : kPlain;
         }
-        pushDynamic(it, start, mat);
+        pushDynamic(it, start, vstart, mat);
     }
 }
 
@@ -799,16 +877,22 @@ void GlRenderer::DrawOutline(const Item& it, uint32_t firstInstance, uint32_t co
     stats_.triangles += g.indexCount / 3 * int(count);
 }
 
-void GlRenderer::DrawDynamic(const Item& it, uint32_t count) {
-    glUniform1i(dynamic_->uMode, it.mode);
-    glUniform4f(dynamic_->uTint, it.tint.r, it.tint.g, it.tint.b, it.tint.a);
-    glUniform4f(dynamic_->uUvST, it.uvST.x, it.uvST.y, it.uvST.z, it.uvST.w);
-    glUniform1i(dynamic_->uPremul, it.premul ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, it.texture ? it.texture : whiteTex_);
-    glBindSampler(0, samplers_[it.clamp ? 0 : 1][it.linear ? 1 : 0]);
-    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(size_t(it.first) * sizeof(uint32_t)));
-    ++stats_.drawCalls;
-    stats_.triangles += int(count / 3);
+int GlRenderer::Units::Find(GLuint texture, GLuint sampler) {
+    for (int u = 0; u < count; ++u)
+        if (tex[u] == texture && samp[u] == sampler) return u;
+    if (count == shaders::kDynamicUnits) return -1;
+    tex[count] = texture;
+    samp[count] = sampler;
+    return count++;
+}
+
+void GlRenderer::BindUnits(const Units& units) {
+    for (int u = units.count - 1; u >= 0; --u) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + u));
+        glBindTexture(GL_TEXTURE_2D, units.tex[u]);
+        glBindSampler(GLuint(u), units.samp[u]);
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::DrawOpaque(const Matrix4& viewProj, const Vector3& eye, int height) {
@@ -840,33 +924,60 @@ void GlRenderer::DrawOpaque(const Matrix4& viewProj, const Vector3& eye, int hei
 
 void GlRenderer::DrawTransparent(const Matrix4& viewProj, const Vector3& eye) {
     if (transparent_.empty()) return;
-    // The dynamic indices in drawing order, so that neighbours in the sorted list that draw
-    // alike (labels sharing the font atlas) are one range and go in one draw, in the same order.
+    // The dynamic indices in drawing order, and the sorted list cut into draws: a run of
+    // dynamic items that blend alike is one draw as long as its textures fit the program's
+    // units, each vertex saying by its kind which unit and mode it takes. The order of
+    // everything drawn is the same, so blending gives the same pixels.
     drawIdx_.clear();
-    for (Item& it : transparent_)
-        if (!it.isMesh) {
-            const uint32_t at = uint32_t(drawIdx_.size());
-            drawIdx_.insert(drawIdx_.end(), dynIdx_.begin() + it.first, dynIdx_.begin() + it.first + it.count);
-            it.first = at;
+    batches_.clear();
+    dynKinds_.assign(dynVerts_.size(), 0);
+    for (uint32_t i = 0; i < transparent_.size(); ++i) {
+        Item& it = transparent_[i];
+        if (it.isMesh) {
+            batches_.push_back({i, 0, 0, {}});
+            continue;
         }
+        const uint32_t at = uint32_t(drawIdx_.size());
+        drawIdx_.insert(drawIdx_.end(), dynIdx_.begin() + it.first, dynIdx_.begin() + it.first + it.count);
+        it.first = at;
+        const bool textured = it.mode == kTexture || it.mode == kCoverage;
+        const GLuint tex = it.texture ? it.texture : whiteTex_;
+        const GLuint sampler = samplers_[it.clamp ? 0 : 1][it.linear ? 1 : 0];
+        bool joined = false;
+        if (!batches_.empty() && batches_.back().count > 0) {
+            DynBatch& b = batches_.back();
+            const Item& head = transparent_[b.item];
+            if (head.src == it.src && head.dst == it.dst && head.zWrite == it.zWrite) {
+                Units units = b.units;
+                const int u = textured ? units.Find(tex, sampler) : 0;
+                if (u >= 0) {
+                    b.units = units;
+                    b.count += it.count;
+                    SetKinds(it, u);
+                    joined = true;
+                }
+            }
+        }
+        if (!joined) {
+            DynBatch b{i, at, it.count, {}};
+            SetKinds(it, textured ? b.units.Find(tex, sampler) : 0);
+            batches_.push_back(b);
+        }
+    }
     if (!drawIdx_.empty()) {
         glBindVertexArray(dynVao_);
         glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dynVerts_.size() * sizeof(DrawVertex)), dynVerts_.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, dynKindVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dynKinds_.size()), dynKinds_.data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(drawIdx_.size() * sizeof(uint32_t)), drawIdx_.data(), GL_STREAM_DRAW);
     }
-    auto alike = [](const Item& a, const Item& b) {
-        return !b.isMesh && a.mode == b.mode && a.texture == b.texture && a.clamp == b.clamp && a.linear == b.linear &&
-               a.uvST == b.uvST && a.tint == b.tint && a.src == b.src && a.dst == b.dst && a.premul == b.premul &&
-               a.zWrite == b.zWrite;
-    };
     glEnable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
-    // Labels and dots often lie right on a surface: pull them forward a little in depth.
-    glPolygonOffset(-1.0f, -4.0f);
     const Program* current = nullptr;
-    for (size_t i = 0; i < transparent_.size(); ++i) {
-        const Item& it = transparent_[i];
+    for (size_t k = 0; k < batches_.size(); ++k) {
+        const DynBatch& b = batches_[k];
+        const Item& it = transparent_[b.item];
         if (it.isMesh) {
             if (current != lit_.get()) {
                 current = lit_.get();
@@ -875,37 +986,42 @@ void GlRenderer::DrawTransparent(const Matrix4& viewProj, const Vector3& eye) {
                 SetLightUniforms(eye);
                 meshStateValid_ = false;  // the dynamic draws in between bound their own textures
                 glEnable(GL_CULL_FACE);
-                glDisable(GL_POLYGON_OFFSET_FILL);
             }
             SetBlend(int(it.material->srcBlend()), int(it.material->dstBlend()), false);
             glDepthMask(it.material->zWrite() ? GL_TRUE : GL_FALSE);
             // Neighbours of one mesh and material are one instanced draw, in the same order.
             uint32_t count = 1;
-            for (; i + 1 < transparent_.size() && transparent_[i + 1].isMesh && transparent_[i + 1].meshSlot == it.meshSlot &&
-                   transparent_[i + 1].material == it.material && transparent_[i + 1].instance == it.instance + count;
-                 ++i)
+            for (; k + 1 < batches_.size(); ++k) {
+                const Item& next = transparent_[batches_[k + 1].item];
+                if (!next.isMesh || next.meshSlot != it.meshSlot || next.material != it.material || next.instance != it.instance + count)
+                    break;
                 ++count;
+            }
             DrawMesh(it, it.instance, count);
         } else {
             if (current != dynamic_.get()) {
                 current = dynamic_.get();
                 glUseProgram(dynamic_->id);
                 glUniformMatrix4fv(dynamic_->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                glUniform1i(dynamic_->uKind, -1);
                 glBindVertexArray(dynVao_);
                 glDisable(GL_CULL_FACE);
-                glEnable(GL_POLYGON_OFFSET_FILL);
             }
             SetBlend(it.src, it.dst, it.premul);
             glDepthMask(it.zWrite ? GL_TRUE : GL_FALSE);
-            uint32_t count = it.count;
-            for (; i + 1 < transparent_.size() && alike(it, transparent_[i + 1]) && transparent_[i + 1].first == it.first + count; ++i)
-                count += transparent_[i + 1].count;
-            DrawDynamic(it, count);
+            BindUnits(b.units);
+            glDrawElements(GL_TRIANGLES, GLsizei(b.count), GL_UNSIGNED_INT, (void*)(size_t(b.first) * sizeof(uint32_t)));
+            ++stats_.drawCalls;
+            stats_.triangles += int(b.count / 3);
         }
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::SetKinds(const Item& it, int unit) {
+    const uint8_t kind = uint8_t(it.mode | (unit << 2) | (it.premul ? 32 : 0) | (it.forward ? 64 : 0));
+    std::fill(dynKinds_.begin() + it.vfirst, dynKinds_.begin() + it.vfirst + it.vcount, kind);
 }
 
 void GlRenderer::RenderScene(const Camera* camera, int width, int height) {
@@ -946,9 +1062,7 @@ void GlRenderer::UseScreenProgram(int width, int height) {
     glUseProgram(dynamic_->id);
     const Matrix4 ortho = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
     glUniformMatrix4fv(dynamic_->uViewProj, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform4f(dynamic_->uUvST, 1, 1, 0, 0);
-    glUniform4f(dynamic_->uTint, 1, 1, 1, 1);
-    glUniform1i(dynamic_->uPremul, 0);
+    glUniform1i(dynamic_->uKind, -1);
 }
 
 void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
@@ -965,28 +1079,68 @@ void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     UseScreenProgram(width, height);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
-                 GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    bool scissor = false;
-    // Neighbouring commands that draw alike (the same texture and clip, their indices one
-    // after the other, as a panel's labels are) go in one draw, in the same order.
+    // Neighbouring commands with the same clip go in one draw while their textures fit the
+    // program's units, each vertex saying by its kind which unit and mode it takes; a vertex
+    // that two commands of different kinds share (no builder makes one) is drawn with its
+    // command's kind given for the whole draw instead. The order of everything is the same.
     auto valid = [&](const UiDrawCommand& c) {
         return c.indexCount != 0 && size_t(c.firstIndex) + c.indexCount <= list.indices.size();
     };
-    auto alike = [](const UiDrawCommand& a, const UiDrawCommand& b) {
-        return a.texture == b.texture && a.alphaTexture == b.alphaTexture && a.clip == b.clip;
-    };
-    for (size_t i = 0; i < list.commands.size(); ++i) {
+    constexpr uint8_t kUnset = 0xff;
+    uiKinds_.assign(list.vertices.size(), kUnset);
+    batches_.clear();
+    for (uint32_t i = 0; i < list.commands.size(); ++i) {
         const UiDrawCommand& c = list.commands[i];
         if (!valid(c)) continue;
-        uint32_t count = c.indexCount;
-        while (i + 1 < list.commands.size() && valid(list.commands[i + 1]) && alike(c, list.commands[i + 1]) &&
-               list.commands[i + 1].firstIndex == c.firstIndex + count)
-            count += list.commands[++i].indexCount;
+        int mode = kPlain;
+        if (c.texture) mode = c.alphaTexture || c.texture->channels == 1 ? kCoverage : kTexture;
+        const GLuint tex = c.texture ? TextureId(c.texture) : whiteTex_;
+        const GLuint sampler = samplers_[0][!c.texture || c.texture->filterLinear];
+        DynBatch* b = nullptr;
+        int unit = 0;
+        if (!batches_.empty()) {
+            DynBatch& last = batches_.back();
+            if (last.kind < 0 && list.commands[last.item].clip == c.clip && last.first + last.count == c.firstIndex) {
+                Units units = last.units;
+                unit = mode == kPlain ? 0 : units.Find(tex, sampler);
+                if (unit >= 0) {
+                    b = &last;
+                    b->units = units;
+                }
+            }
+        }
+        auto fresh = [&] {
+            batches_.push_back({i, c.firstIndex, 0, {}});
+            b = &batches_.back();
+            unit = mode == kPlain ? 0 : b->units.Find(tex, sampler);
+        };
+        if (!b) fresh();
+        bool shared = false;
+        for (uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; ++k) {
+            const uint32_t v = list.indices[k];
+            if (v < uiKinds_.size() && uiKinds_[v] != kUnset && uiKinds_[v] != uint8_t(mode | (unit << 2))) shared = true;
+        }
+        if (shared) {
+            if (b->count > 0) fresh();
+            b->kind = mode | (unit << 2);
+        } else {
+            for (uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; ++k) {
+                const uint32_t v = list.indices[k];
+                if (v < uiKinds_.size()) uiKinds_[v] = uint8_t(mode | (unit << 2));  // GL reads nothing past the end
+            }
+        }
+        b->count += c.indexCount;
+    }
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, uiKindVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiKinds_.size()), uiKinds_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
+                 GL_STREAM_DRAW);
+    bool scissor = false;
+    for (const DynBatch& b : batches_) {
+        const UiDrawCommand& c = list.commands[b.item];
         const bool clip = c.clip.z > 0 && c.clip.w > 0;
         if (clip) {
             if (!scissor) glEnable(GL_SCISSOR_TEST);
@@ -997,14 +1151,11 @@ void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
             glDisable(GL_SCISSOR_TEST);
             scissor = false;
         }
-        int mode = kPlain;
-        if (c.texture) mode = c.alphaTexture || c.texture->channels == 1 ? kCoverage : kTexture;
-        glUniform1i(dynamic_->uMode, mode);
-        glBindTexture(GL_TEXTURE_2D, c.texture ? TextureId(c.texture) : whiteTex_);
-        glBindSampler(0, samplers_[0][!c.texture || c.texture->filterLinear]);
-        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(size_t(c.firstIndex) * sizeof(uint32_t)));
+        glUniform1i(dynamic_->uKind, b.kind);
+        BindUnits(b.units);
+        glDrawElements(GL_TRIANGLES, GLsizei(b.count), GL_UNSIGNED_INT, (void*)(size_t(b.first) * sizeof(uint32_t)));
         ++stats_.drawCalls;
-        stats_.triangles += int(count / 3);
+        stats_.triangles += int(b.count / 3);
     }
     if (scissor) glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -1114,7 +1265,7 @@ void GlRenderer::ComposeScene(int width, int height) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     UseScreenProgram(width, height);
-    glUniform1i(dynamic_->uMode, kTexture);
+    glUniform1i(dynamic_->uKind, kTexture);  // unit 0
     const float w = float(width), h = float(height);
     const UiVertex quad[4] = {{{0, 0}, {0, 0}, {1, 1, 1, 1}},
                               {{w, 0}, {1, 0}, {1, 1, 1, 1}},

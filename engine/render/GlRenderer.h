@@ -16,6 +16,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/render/Geometry.h"
+#include "engine/render/GlShaders.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/DrawList.h"
 
@@ -89,7 +90,25 @@ private:
     void BindInstances(const GpuMesh& g, uint32_t firstInstance);
     void DrawMesh(const Item& item, uint32_t firstInstance, uint32_t count);
     void DrawOutline(const Item& item, uint32_t firstInstance, uint32_t count, int height);
-    void DrawDynamic(const Item& item, uint32_t count);
+    // The textures and samplers a dynamic draw binds, unit by unit (GlShaders.h's kinds).
+    struct Units {
+        uint32_t tex[shaders::kDynamicUnits] = {}, samp[shaders::kDynamicUnits] = {};
+        int count = 0;
+        // The unit holding this pair, taking the next free one; -1 when all are taken.
+        int Find(uint32_t texture, uint32_t sampler);
+    };
+    // One draw of dynamic geometry: `count` indices from `first`, its units; `item` the first
+    // item (or UI command) in it. kind >= 0 is given to every vertex of the draw.
+    struct DynBatch {
+        uint32_t item, first, count;
+        Units units;
+        int kind = -1;
+    };
+    void BindUnits(const Units& units);
+    void SetKinds(const Item& item, int unit);
+    // Appends a small unlit mesh to the dynamic geometry in world space, its back faces left
+    // out; false (nothing appended) for a mesh that needs the mesh path.
+    bool AppendFlatMesh(const Mesh& mesh, const Material& mat, const Matrix4& model, const Matrix4& viewProj);
     void SetBlend(int src, int dst, bool premultiplied);
     void SetLightUniforms(const Vector3& eye);
     void BindTarget(int width, int height);  // the offscreen target (made or resized) or the window
@@ -120,9 +139,9 @@ private:
     int frame_ = 0;
     std::vector<uint8_t> mipScratch_[2];  // TextureId's mipmap levels, kept for their capacity
     std::unique_ptr<Program> lit_, outline_, dynamic_;
-    uint32_t dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
+    uint32_t dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0, dynKindVbo_ = 0;
     uint32_t instVbo_ = 0;
-    uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0, uiKindVbo_ = 0;
     uint32_t samplers_[2][2] = {};
     uint32_t whiteTex_ = 0;
     std::vector<GpuMesh> meshes_;
@@ -142,6 +161,10 @@ private:
     std::vector<const Material*> states_;  // one material of each draw state met this frame
     std::vector<float> instances_;
     std::vector<uint32_t> drawIdx_;  // the dynamic indices in drawing order
+    std::vector<uint8_t> dynKinds_, uiKinds_;  // each vertex's kind
+    std::vector<DynBatch> batches_;
+    std::vector<Vector4> meshClip_;  // AppendFlatMesh's vertices in clip space
+    uint32_t meshFirstIndex_ = 0, meshFirstVertex_ = 0;
     std::vector<DrawVertex> dynVerts_;
     std::vector<uint32_t> dynIdx_;
     std::vector<Vector3> linePts_;

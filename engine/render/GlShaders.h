@@ -94,19 +94,29 @@ out vec4 oColor;
 void main() { oColor = uColor; }
 )";
 
-// Everything built on the CPU each frame (sprites, lines, text, particles) and the UI.
-// Modes: 0 plain colour, 1 RGBA texture, 2 coverage texture (font atlas), 3 round dot.
+// Everything built on the CPU each frame (sprites, lines, text, particles, small unlit meshes)
+// and the UI. What a vertex draws is its kind, so that neighbours with different textures and
+// modes are still one draw: bits 0-1 the mode (0 plain colour, 1 RGBA texture, 2 coverage
+// texture (font atlas), 3 round dot), bits 2-4 the texture unit, bit 5 premultiplied output,
+// bit 6 pulled forward in depth. uKind >= 0 gives every vertex of the draw that kind instead.
+// Labels and dots often lie right on a surface, so they are pulled forward as glPolygonOffset(-1,
+// -4) would (the depth's slope and four steps of a 24-bit depth buffer), and meshes drawn among
+// them are not: per fragment, so that both stay in one draw.
+inline constexpr int kDynamicUnits = 2;
 inline constexpr const char* kDynamicVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aKind;
 uniform mat4 uViewProj;
-uniform vec4 uUvST;
+uniform int uKind;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vKind;
 void main() {
-    vUv = aUv * uUvST.xy + uUvST.zw;
+    vUv = aUv;
     vColor = aColor;
+    vKind = uKind >= 0 ? uKind : int(aKind + 0.5);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -114,24 +124,29 @@ void main() {
 inline constexpr const char* kDynamicFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTex;
-uniform int uMode;
-uniform int uPremul;
-uniform vec4 uTint;
+flat in int vKind;
+uniform sampler2D uTex[2];
 out vec4 oColor;
+vec4 Fetch(int unit) { return unit == 0 ? texture(uTex[0], vUv) : texture(uTex[1], vUv); }
 void main() {
-    vec4 c = vColor * uTint;
-    if (uMode == 1) {
-        c *= texture(uTex, vUv);
-    } else if (uMode == 2) {
-        c.a *= texture(uTex, vUv).r;
-    } else if (uMode == 3) {
+    // One fetch, outside the branches: a software rasteriser runs every branch anyway.
+    int mode = vKind & 3;
+    vec4 t = Fetch((vKind >> 2) & 7);
+    vec4 c = vColor;
+    if (mode == 1) {
+        c *= t;
+    } else if (mode == 2) {
+        c.a *= t.r;
+    } else if (mode == 3) {
         float d = length(vUv - vec2(0.5)) * 2.0;
         float aa = max(fwidth(d), 1e-4);
         c.a *= 1.0 - smoothstep(1.0 - aa * 1.5, 1.0, d);
     }
+    float z = gl_FragCoord.z;
+    float slope = max(abs(dFdx(z)), abs(dFdy(z)));
     if (c.a <= 0.003) discard;
-    if (uPremul == 1) c.rgb *= c.a;
+    if ((vKind & 32) != 0) c.rgb *= c.a;
+    gl_FragDepth = (vKind & 64) != 0 ? z - slope - 4.0 / 16777215.0 : z;
     oColor = c;
 }
 )";

@@ -191,4 +191,123 @@ TEST_F(RenderWindowTest, EveryBoxFaceIsSeenFromOutside) {
     }
 }
 
+// An unlit material blended over what is behind it, as the game's shadows and plates are.
+std::shared_ptr<Material> Translucent(Color c) {
+    auto mat = std::make_shared<Material>("Unlit/Color");
+    mat->color = c;
+    mat->renderQueue = 3000;
+    mat->SetFloat("_SrcBlend", float(BlendFactor::SrcAlpha));
+    mat->SetFloat("_DstBlend", float(BlendFactor::OneMinusSrcAlpha));
+    return mat;
+}
+
+// A translucent unlit box, drawn with the labels and lines around it, shows only its front
+// faces from every side, as the mesh pass drew it: one layer of white at half over black.
+TEST_F(RenderWindowTest, TranslucentMeshesShowOnlyTheirFrontFaces) {
+    const int w = window.framebufferWidth(), h = window.framebufferHeight();
+    SceneObject* cam = SceneObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto* c = cam->AddComponent<Camera>();
+    c->backgroundColor = Color(0, 0, 0, 1);
+    std::shared_ptr<Mesh> box;
+    Msh::Box(box, {2, 2, 2});
+    auto mat = Translucent(Color(1, 1, 1, 0.5f));
+    MeshRenderer::Add(SceneObject::Create("Glass"), box, mat);
+    const Vector3 views[] = {{0, 0, -8}, {0, 0, 8}, {8, 0, 0}, {-8, 0, 0}, {0, 8, 0.01f}, {0, -8, 0.01f}};
+    for (const Vector3& from : views) {
+        cam->transform()->SetPosition(from);
+        cam->transform()->LookAt({0, 0, 0});
+        const Pixel centre = At(Frame(), w, w / 2, h / 2);
+        EXPECT_NEAR(centre.r, 128, 1) << "from " << from.x << " " << from.y << " " << from.z;
+    }
+}
+
+// Labels, dotted lines, sprites and translucent plates interleaved in depth go in one draw, in
+// their order: the nearest plate covers the label behind it, and a label lying on an opaque
+// face still shows over it.
+TEST_F(RenderWindowTest, InterleavedLabelsLinesSpritesAndPlatesAreOneDraw) {
+    const int w = window.framebufferWidth(), h = window.framebufferHeight();
+    SceneObject* cam = SceneObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 0, -10});
+    auto* c = cam->AddComponent<Camera>();
+    c->backgroundColor = Color(0, 0, 1, 1);
+    // An opaque wall at z = 2 with a label lying right on it.
+    std::shared_ptr<Mesh> wall;
+    Msh::Box(wall, {12, 12, 1});
+    auto wallMat = std::make_shared<Material>("Unlit/Color");
+    wallMat->color = Color(0, 0, 0, 1);
+    SceneObject* wallGo = SceneObject::Create("Wall");
+    wallGo->transform()->SetPosition({0, 0, 2.5f});
+    MeshRenderer::Add(wallGo, wall, wallMat);
+    auto label = [](const char* text, Vector3 at) {
+        SceneObject* go = SceneObject::Create("Label");
+        go->transform()->SetPosition(at);
+        auto* t = go->AddComponent<TextMesh>();
+        t->text = text;
+        t->fontSize = 14;
+    };
+    label("88", {0, -5, 2});
+    // Rows at falling depth, each a plate, a label, a dotted line and a sprite.
+    std::shared_ptr<Mesh> plate;
+    Msh::Box(plate, {1.2f, 1.2f, 0.01f});
+    auto plateMat = Translucent(Color(1, 0, 0, 1));
+    auto sprite = Sprite::Create(Texture2D::Solid(4, 4, Color(0, 1, 0, 1)));
+    sprite->pixelsPerUnit = 4;
+    for (int row = 0; row < 4; ++row) {
+        const float y = 3.0f - 2.0f * float(row), z = 1.0f - 0.5f * float(row);
+        label("8", {-2, y, z});
+        SceneObject* p = SceneObject::Create("Plate");
+        p->transform()->SetPosition({-2, y, z - 0.1f});
+        MeshRenderer::Add(p, plate, plateMat);
+        SceneObject* l = SceneObject::Create("Line");
+        auto* line = l->AddComponent<LineRenderer>();
+        line->dotted = true;
+        line->startWidth = line->endWidth = 0.3f;
+        line->SetPositions({{-1, y, z}, {1, y, z}});
+        SceneObject* s = SceneObject::Create("Sprite");
+        s->transform()->SetPosition({2, y, z});
+        s->AddComponent<SpriteRenderer>()->sprite = sprite;
+    }
+    Frame();
+    const std::vector<uint8_t> px = Frame();
+    const int opaqueDraws = 1;
+    EXPECT_EQ(window.renderer().stats().drawCalls, opaqueDraws + 1);
+    auto at = [&](Vector3 world) {
+        const Vector3 s = c->WorldToScreenPoint(world);
+        return At(px, w, std::clamp(int(s.x), 0, w - 1), std::clamp(h - int(s.y), 0, h - 1));
+    };
+    const Pixel plateOverLabel = at({-2, 3, 0.9f});
+    EXPECT_GT(plateOverLabel.r, 240);
+    EXPECT_LT(plateOverLabel.g, 20);
+    const Pixel spriteColour = at({2, 1, 0.5f});
+    EXPECT_GT(spriteColour.g, 240);
+    EXPECT_LT(spriteColour.r, 20);
+    bool labelOnWall = false;
+    const Vector3 s = c->WorldToScreenPoint({0, -5, 2});
+    for (int y = -20; y <= 20; ++y)
+        for (int x = -20; x <= 20; ++x) {
+            const Pixel q = At(px, w, std::clamp(int(s.x) + x, 0, w - 1), std::clamp(h - int(s.y) + y, 0, h - 1));
+            if (q.r > 200 && q.g > 200 && q.b > 200) labelOnWall = true;
+        }
+    EXPECT_TRUE(labelOnWall);
+}
+
+// UI commands that share vertices but not a texture each draw with their own: a plain yellow
+// quad, then the same quad through a grey texture over it.
+TEST_F(RenderWindowTest, UiCommandsSharingVerticesKeepTheirOwnTextures) {
+    const int w = window.framebufferWidth(), h = window.framebufferHeight();
+    UiDrawList& list = UiDrawList::Frame();
+    const Vector2 p[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(p, uv, Color(1, 1, 0, 1), nullptr);
+    UiDrawCommand again = list.commands.back();
+    again.texture = Texture2D::Solid(2, 2, Color(0.5f, 0.5f, 0.5f, 1));
+    list.commands.push_back(again);
+    const Pixel ui = At(Frame(), w, 10, h - 10);
+    EXPECT_NEAR(ui.r, 128, 1);
+    EXPECT_NEAR(ui.g, 128, 1);
+    EXPECT_LT(ui.b, 10);
+}
+
 #endif  // PARKLINE_WINDOW
