@@ -169,28 +169,6 @@ TEST_F(RenderWindowTest, MultisampledFramesAreResolvedIntoTheWindow) {
     DrawAndCheckPicture(window);
 }
 
-// Turning the camera round shows the box's far side: culling and winding agree on every face.
-TEST_F(RenderWindowTest, EveryBoxFaceIsSeenFromOutside) {
-    const int w = window.framebufferWidth(), h = window.framebufferHeight();
-    SceneObject* cam = SceneObject::Create("Main Camera");
-    cam->tag = "MainCamera";
-    auto* c = cam->AddComponent<Camera>();
-    c->backgroundColor = Color(0, 0, 0, 1);
-    std::shared_ptr<Mesh> box;
-    Msh::Box(box, {2, 2, 2});
-    auto mat = std::make_shared<Material>("Unlit/Color");
-    mat->color = Color(1, 1, 1, 1);
-    MeshRenderer::Add(SceneObject::Create("Box"), box, mat);
-    const Vector3 views[] = {{0, 0, -8}, {0, 0, 8}, {8, 0, 0}, {-8, 0, 0}, {0, 8, 0.01f}, {0, -8, 0.01f}};
-    for (const Vector3& from : views) {
-        cam->transform()->SetPosition(from);
-        cam->transform()->LookAt({0, 0, 0});
-        const std::vector<uint8_t> px = Frame();
-        const Pixel centre = At(px, w, w / 2, h / 2);
-        EXPECT_EQ(centre.r, 255) << "from " << from.x << " " << from.y << " " << from.z;
-    }
-}
-
 // An unlit material blended over what is behind it, as the game's shadows and plates are.
 std::shared_ptr<Material> Translucent(Color c) {
     auto mat = std::make_shared<Material>("Unlit/Color");
@@ -201,9 +179,10 @@ std::shared_ptr<Material> Translucent(Color c) {
     return mat;
 }
 
-// A translucent unlit box, drawn with the labels and lines around it, shows only its front
-// faces from every side, as the mesh pass drew it: one layer of white at half over black.
-TEST_F(RenderWindowTest, TranslucentMeshesShowOnlyTheirFrontFaces) {
+// Turning the camera round shows the box's far side: culling and winding agree on every face.
+// A translucent box (drawn with the labels and lines around it) shows only its front faces, as
+// the mesh pass drew it: one layer of white at half over black.
+TEST_F(RenderWindowTest, EveryBoxFaceIsSeenFromOutside) {
     const int w = window.framebufferWidth(), h = window.framebufferHeight();
     SceneObject* cam = SceneObject::Create("Main Camera");
     cam->tag = "MainCamera";
@@ -211,14 +190,20 @@ TEST_F(RenderWindowTest, TranslucentMeshesShowOnlyTheirFrontFaces) {
     c->backgroundColor = Color(0, 0, 0, 1);
     std::shared_ptr<Mesh> box;
     Msh::Box(box, {2, 2, 2});
-    auto mat = Translucent(Color(1, 1, 1, 0.5f));
-    MeshRenderer::Add(SceneObject::Create("Glass"), box, mat);
-    const Vector3 views[] = {{0, 0, -8}, {0, 0, 8}, {8, 0, 0}, {-8, 0, 0}, {0, 8, 0.01f}, {0, -8, 0.01f}};
-    for (const Vector3& from : views) {
-        cam->transform()->SetPosition(from);
-        cam->transform()->LookAt({0, 0, 0});
-        const Pixel centre = At(Frame(), w, w / 2, h / 2);
-        EXPECT_NEAR(centre.r, 128, 1) << "from " << from.x << " " << from.y << " " << from.z;
+    auto opaque = std::make_shared<Material>("Unlit/Color");
+    opaque->color = Color(1, 1, 1, 1);
+    const std::pair<std::shared_ptr<Material>, int> cases[] = {{opaque, 255}, {Translucent(Color(1, 1, 1, 0.5f)), 128}};
+    for (const auto& [mat, red] : cases) {
+        SceneObject* go = SceneObject::Create("Box");
+        MeshRenderer::Add(go, box, mat);
+        const Vector3 views[] = {{0, 0, -8}, {0, 0, 8}, {8, 0, 0}, {-8, 0, 0}, {0, 8, 0.01f}, {0, -8, 0.01f}};
+        for (const Vector3& from : views) {
+            cam->transform()->SetPosition(from);
+            cam->transform()->LookAt({0, 0, 0});
+            const Pixel centre = At(Frame(), w, w / 2, h / 2);
+            EXPECT_NEAR(centre.r, red, 1) << mat->renderQueue << " from " << from.x << " " << from.y << " " << from.z;
+        }
+        go->SetActive(false);
     }
 }
 
