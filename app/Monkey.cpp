@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <iterator>
@@ -18,8 +19,10 @@
 #include "Scripts/Main/Car.h"
 #include "Scripts/Main/Cell.h"
 #include "Scripts/Main/GameController.h"
+#include "Scripts/Main/Grid.h"
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/Main/Park.h"
+#include "Scripts/Main/PlanBoard.h"
 #include "Scripts/Other/Extentions/ExtensionData.h"
 #include "Scripts/Other/Rnd.h"
 #include "Scripts/UI/CanvasController.h"
@@ -51,8 +54,25 @@ constexpr int kSettleTapFrames = 10;
 // The share of taps that are a car and then a space, one after the other (counted as one).
 constexpr double kOrderShare = 0.1;
 // A car that counts as moving must get this far within this much game time: one that does not
-// holds off the loss with nothing driving it (a stuck level, even while the taps go on).
+// holds off the loss with nothing driving it (a stuck level, even while the taps go on). With
+// no move left, some car must get this far within this time, or the level has to have ended.
 constexpr float kDriveDistance = 1, kDriveSeconds = 10;
+// The share of the level slots on which the monkey clears the board by the planner's orders
+// (its only taps there) until the level's queue is called in, then plays at random: random play
+// alone seldom lets a queue in, and what a called-in car may be sent to would go untried.
+constexpr double kPlannedSlots = 0.5;
+// A planned order waits for the cars to stand (the planner reads a standing board), no longer
+// than this many frames, a few frames at a time.
+constexpr int kPlanWaitFrames = 600, kPlanWaitStep = 4;
+// The share of called-in queue cars, seen driving in from outside the board, that the monkey
+// catches and sends to a free space (half of them to one of another number, when there is one).
+constexpr double kCatchShare = 0.8;
+// The share of cars caught into another number's space that are then left standing there while
+// the monkey spends the moves left on the other cars, as a player may, to see how it ends.
+constexpr double kLeaveShare = 0.75;
+// With no move left and nothing having driven for this long, the monkey watches (taps nothing):
+// a player waits for the level to end; the end must come.
+constexpr float kWatchSeconds = 0.5f;
 
 // What a player may type into a focused field: numbers good and bad, words, nothing.
 const char* const kTexts[] = {"0", "1", "-5", "25", "26", "1000000", "99999999999", "3.5", "-0", "1e9",
@@ -146,10 +166,10 @@ private:
                 }
                 return WithinLimit("\"Main\" did not set up level " + std::to_string(slotLevel_) + "'s cars");
             case Phase::Tapping:
-                if (!CarsDrive()) return Stuck(stuckWhy_);
+                if (!CarsDrive() || !EndsWithNoMoveLeft()) return Stuck(stuckWhy_);
                 return NextStep();
             case Phase::Settle:
-                if (!CarsDrive()) return Stuck(stuckWhy_);
+                if (!CarsDrive() || !EndsWithNoMoveLeft()) return Stuck(stuckWhy_);
                 return Settle();
             case Phase::Done:
                 return false;
@@ -174,6 +194,7 @@ private:
         World::Get().LoadScene("Main");
         phase_ = Phase::SetUp;
         slotTaps_ = share_[slot_];
+        plannedSlot_ = Chance(kPlannedSlots);
         StartClock();
         return true;
     }
@@ -188,6 +209,16 @@ private:
     // ---- the taps
 
     bool NextStep() {
+        // A player sees a called-in car coming and reaches for it, dropping what they were about
+        // (but not an order half given).
+        const bool halfway = !steps_.empty() && steps_.front().kind == Step::Press && !steps_.front().counted;
+        if (!pressed_ && !halfway && slotTaps_ > 0 && GameController::State() == GameState::Playing)
+            if (auto catching = CatchPoints()) {
+                --slotTaps_;
+                ++catches_;
+                steps_.clear();
+                PushPair(*catching);
+            }
         if (steps_.empty()) {
             if (slotTaps_ <= 0) {
                 phase_ = Phase::Settle;
@@ -208,6 +239,7 @@ private:
         if (o_.trace && s.kind != Step::Idle) Trace(s);
         switch (s.kind) {
             case Step::Press:
+                pressed_ = true;
                 pointer_ = s.point;
                 Input::SetPointer(true, pointer_);
                 if (s.counted) ++taps_;
@@ -217,6 +249,7 @@ private:
                 Input::MovePointer(pointer_);
                 break;
             case Step::Release:
+                pressed_ = false;
                 Input::SetPointer(false, pointer_);
                 break;
             case Step::Type:
@@ -244,15 +277,21 @@ private:
         // A focused field sometimes gets typing first, as a player fills in the settings.
         if (InputField::focusedField() && Chance(0.3)) steps_.push_back({Step::Type, {}, kTexts[Uniform(0, int(std::size(kTexts)) - 1)]});
 
+        if (GameController::State() == GameState::Playing) {
+            if (!still_.empty() && stillFor_ > kWatchSeconds) {
+                Wait();
+                return;
+            }
+            if (leftAlone_ && SpendElsewhere()) return;
+            if (planning_ && PlannedOrder()) return;
+        }
+
         // Now and then a car and then a space, as a player sends a car home (or into another
         // number's space): play gets further into the levels than single taps do.
         if (GameController::State() == GameState::Playing && Chance(kOrderShare))
             if (auto order = OrderPoints()) {
                 ++pairTaps_;
-                steps_.push_back({Step::Press, order->first});
-                steps_.push_back({Step::Release, {}});
-                steps_.push_back({Step::Press, order->second, nullptr, false});  // one tap of the budget
-                steps_.push_back({Step::Release, {}});
+                PushPair(*order);
                 return;
             }
         const Vector2 at = Target();
@@ -268,6 +307,116 @@ private:
         for (int k = Pause(); k > 0; --k) steps_.push_back({Step::Idle, {}});
     }
 
+    // A car and then where it goes, one press and release each, counted as one tap.
+    void PushPair(const std::pair<Vector2, Vector2>& order) {
+        steps_.push_back({Step::Press, order.first});
+        steps_.push_back({Step::Release, {}});
+        steps_.push_back({Step::Press, order.second, nullptr, false});
+        steps_.push_back({Step::Release, {}});
+    }
+
+    // The planner's next order on the board as it stands, once the cars stand; false (and the
+    // tap is a random one) when there is none, which ends the planning for this attempt. Moves
+    // are no bound: with the board cleared on the last move the queue still comes in.
+    bool PlannedOrder() {
+        const LevelSpawner* ls = Spawner();
+        const Grid* grid = World::Get().FindObjectOfType<Grid>();
+        if (ls && !ls->isCarSet) return Wait();  // a replay setting up
+        if (!ls || !grid || grid->z <= 0 || ls->queCarsEntered || ls->queCars.empty()) {
+            planning_ = false;
+            return false;
+        }
+        const bool driving = std::any_of(ls->cars.begin(), ls->cars.end(), [](const Ref<Car>& c) {
+            return c && (c->CountsAsMoving() || c->movingState != CarMovingState::Idle);
+        });
+        if (driving) {
+            if ((planWait_ += kPlanWaitStep) > kPlanWaitFrames) {
+                planning_ = false;
+                return false;
+            }
+            return Wait();
+        }
+        planWait_ = 0;
+        const plan::Suggestion s = plan::NextOrder(*ls, *grid, std::numeric_limits<int>::max());
+        const Cell* cell = s.found ? grid->CellAt(s.action.cell / grid->z, s.action.cell % grid->z) : nullptr;
+        const std::optional<Vector2> a = cell && s.car ? ScreenPointOf(*s.car) : std::nullopt;
+        const std::optional<Vector2> b = cell ? ScreenPointOf(*cell) : std::nullopt;
+        if (!a || !b) {
+            planning_ = false;
+            return false;
+        }
+        ++plannedTaps_;
+        PushPair({Clamp(*a), Clamp(*b)});
+        return true;
+    }
+
+    // While a caught car is left standing in another number's space: a car standing on the
+    // board other than it, to a free road cell, once nothing drives. False when there is none
+    // or no move is left.
+    bool SpendElsewhere() {
+        const LevelSpawner* ls = Spawner();
+        const CanvasController* cc = World::Get().FindObjectOfType<CanvasController>();
+        if (!ls || !cc || cc->turnCount <= 0 || leftAlone_->isPlaced) return false;
+        if (std::any_of(ls->cars.begin(), ls->cars.end(),
+                        [](const Ref<Car>& c) { return c && c->movingState != CarMovingState::Idle; }))
+            return (planWait_ += kPlanWaitStep) <= kPlanWaitFrames && Wait();
+        planWait_ = 0;
+        std::vector<const Car*> cars;
+        for (const Ref<Car>& c : ls->cars)
+            if (c && !c.SameAs(leftAlone_) && !c->isPlaced && c->currentCell && c->ChildCollider() &&
+                c->ChildCollider()->enabled())
+                cars.push_back(c.Get());
+        std::vector<const Cell*> cells;
+        for (const Ref<Cell>& c : ls->totalCells)
+            if (c && !c->isParkingCell && !c->isObstacle && !c->haveCar) cells.push_back(c.Get());
+        if (cars.empty() || cells.empty()) return false;
+        const std::optional<Vector2> a = ScreenPointOf(*cars[size_t(Uniform(0, int(cars.size()) - 1))]);
+        const std::optional<Vector2> b = ScreenPointOf(*cells[size_t(Uniform(0, int(cells.size()) - 1))]);
+        if (!a || !b) return false;
+        ++spentTaps_;
+        PushPair({Clamp(*a), Clamp(*b)});
+        return true;
+    }
+
+    // A few frames with no tap (and none taken from the level's share).
+    bool Wait() {
+        for (int k = 0; k < kPlanWaitStep; ++k) steps_.push_back({Step::Idle, {}});
+        ++slotTaps_;
+        return true;
+    }
+
+    // A called-in queue car newly seen outside the board, its tap target on: kCatchShare of
+    // the time the car and a free space, half the time (when there is one) of another number.
+    // From outside the board an order goes in from the entry unchecked, so this is where a car
+    // reaches another number's space.
+    std::optional<std::pair<Vector2, Vector2>> CatchPoints() {
+        const LevelSpawner* ls = Spawner();
+        if (!ls || !ls->queCarsEntered) return std::nullopt;
+        Car* car = nullptr;
+        for (const Ref<Car>& c : ls->cars)
+            if (c && c->isQueCar && !c->currentCell && c->movingState == CarMovingState::GoPath && c->child &&
+                c->ChildCollider() && c->ChildCollider()->enabled() &&
+                std::find(seenComing_.begin(), seenComing_.end(), c.Get()) == seenComing_.end())
+                car = c.Get();
+        if (!car) return std::nullopt;
+        seenComing_.push_back(car);
+        if (!Chance(kCatchShare)) return std::nullopt;
+        std::vector<const Park*> own, other;
+        for (const Park* p : World::Get().FindObjectsOfType<Park>()) {
+            const Cell* cell = p->cell.Get();
+            if (!cell || p->gTarget || cell->haveCar || cell->isClicked) continue;
+            (p->id == car->lotId ? own : other).push_back(p);
+        }
+        const std::vector<const Park*>& from = !other.empty() && (own.empty() || Chance(0.5)) ? other : own;
+        if (from.empty()) return std::nullopt;
+        const Park* space = from[size_t(Uniform(0, int(from.size()) - 1))];
+        if (&from == &other && Chance(kLeaveShare)) leftAlone_ = car;
+        const std::optional<Vector2> a = ScreenPointOf(*car);
+        const std::optional<Vector2> b = ScreenPointOf(*space->cell);
+        if (!a || !b) return std::nullopt;
+        return std::make_pair(Clamp(*a), Clamp(*b));
+    }
+
     // Frames between a release and the next press: mostly none (a player taps as fast as they
     // like), sometimes long enough for a car to drive its path.
     int Pause() {
@@ -279,10 +428,12 @@ private:
     }
 
     // Playing, a player taps the board; in a panel (pause, settings) mostly the panel's UI.
+    // While it clears the board by plan or leaves a caught car standing, the monkey keeps to the
+    // board.
     Vector2 Target() {
         const GameState s = GameController::State();
         const bool panel = s == GameState::Pause || s == GameState::Settings;
-        if (Chance(panel ? 0.8 : 0.06)) {
+        if (Chance(panel ? 0.8 : planning_ || leftAlone_ ? 0 : 0.06)) {
             if (auto u = UiPoint()) {
                 ++uiTaps_;
                 return *u;
@@ -417,6 +568,7 @@ private:
     bool Settled() {
         steps_.clear();
         Input::SetPointer(false, pointer_);
+        pressed_ = false;
         ++slot_;
         return StartLevel();
     }
@@ -454,6 +606,35 @@ private:
         return true;
     }
 
+    // What the player sees: no move left, and for kDriveSeconds of game time no car has got
+    // kDriveDistance anywhere, yet the level is neither won nor lost. False (stuckWhy_ says so)
+    // when that holds.
+    bool EndsWithNoMoveLeft() {
+        const LevelSpawner* ls = Spawner();
+        const CanvasController* cc = World::Get().FindObjectOfType<CanvasController>();
+        if (!ls || !cc || !ls->isCarSet || cc->turnCount > 0 || GameController::State() != GameState::Playing ||
+            World::Get().sceneLoadPending()) {
+            still_.clear();
+            return true;
+        }
+        bool drove = still_.size() != ls->cars.size();
+        for (size_t i = 0; i < ls->cars.size() && !drove; ++i)
+            drove = ls->cars[i] && glm::distance(ls->cars[i]->transform()->position(), still_[i]) > kDriveDistance;
+        if (drove) {
+            still_.clear();
+            for (const Ref<Car>& c : ls->cars) still_.push_back(c ? c->transform()->position() : Vector3(0));
+            stillFor_ = 0;
+            return true;
+        }
+        stillFor_ += Time::deltaTime();
+        if (stillFor_ <= kDriveSeconds) return true;
+        stuckWhy_ = "level " + std::to_string(GameController::Level) + " is stuck: no move left and no car has got "
+                    "anywhere for " + std::to_string(int(kDriveSeconds)) + " s of game time, yet the level is "
+                    "neither won nor lost";
+        still_.clear();
+        return false;
+    }
+
     // Playing, no car moving, moves left and a car still to bring home.
     static bool OrderPossible() {
         const LevelSpawner* ls = Spawner();
@@ -475,6 +656,12 @@ private:
         if (ls && ls->isCarSet && !seenSpawner_.SameAs(Ref<LevelSpawner>(ls))) {
             seenSpawner_ = ls;
             drives_.clear();
+            still_.clear();
+            // Each attempt at a planned slot's level is planned afresh (a replay, a next level).
+            planning_ = plannedSlot_;
+            planWait_ = 0;
+            seenComing_.clear();
+            leftAlone_.Reset();
             ++levelsStarted_;
             lastParked_ = 0;
         }
@@ -564,14 +751,16 @@ private:
     }
 
     std::string Summary() const {
-        char buf[720];
+        char buf[800];
         std::snprintf(buf, sizeof buf,
                       "monkey: %ld taps (cars %ld of them %ld waiting in a queue, tap-layer colliders %ld, UI %ld, "
-                      "screen %ld, car and space %ld; %ld drags, %ld texts typed, %ld taps "
+                      "screen %ld, car and space %ld, planned orders %ld, queue cars caught driving in %ld, orders "
+                      "to other cars than a caught one %ld; %ld drags, %ld texts typed, %ld taps "
                       "to leave panels) over levels %d-%d, seed %llu: %ld levels played, %ld completed, %ld game "
                       "overs, %ld pauses, %ld settings panels, %ld orders, %ld cars parked; %ld frames, %.0f s of game "
                       "time; %s",
-                      taps_, carTaps_, waitingTaps_, colliderTaps_, uiTaps_, screenTaps_, pairTaps_, drags_, typed_,
+                      taps_, carTaps_, waitingTaps_, colliderTaps_, uiTaps_, screenTaps_, pairTaps_, plannedTaps_,
+                      catches_, spentTaps_, drags_, typed_,
                       settleTaps_, o_.firstLevel,
                       o_.lastLevel, static_cast<unsigned long long>(o_.seed), levelsStarted_, completed_, gameOvers_,
                       pauses_, settings_, orders_, parked_, frames_, double(Time::time()),
@@ -623,13 +812,21 @@ private:
     int lastTurnCount_ = 0;
     long lastParked_ = 0;
     long frames_ = 0, taps_ = 0, carTaps_ = 0, waitingTaps_ = 0, colliderTaps_ = 0, uiTaps_ = 0, screenTaps_ = 0;
-    long drags_ = 0, typed_ = 0, pairTaps_ = 0;
+    long drags_ = 0, typed_ = 0, pairTaps_ = 0, plannedTaps_ = 0, catches_ = 0;
+    bool plannedSlot_ = false, planning_ = false;
+    int planWait_ = 0;
+    std::vector<const Car*> seenComing_;  // called-in queue cars of this attempt the monkey has seen coming
+    Ref<Car> leftAlone_;                  // a caught car left standing in another number's space
+    long spentTaps_ = 0;
+    bool pressed_ = false;                // the pointer is down
     struct Drive {
         const Car* car = nullptr;  // the car followed; none while it does not count as moving
         Vector3 from{0, 0, 0};     // where it was when last it had got somewhere
         float still = 0;           // game time since
     };
     std::vector<Drive> drives_;    // by index in the spawner's cars
+    std::vector<Vector3> still_;   // with no move left: where the cars stood when last one got somewhere
+    float stillFor_ = 0;           // game time since
     std::string stuckWhy_;
     long settleTaps_ = 0, levelsStarted_ = 0, completed_ = 0, gameOvers_ = 0, pauses_ = 0, settings_ = 0;
     long orders_ = 0, parked_ = 0;
