@@ -65,8 +65,9 @@ constexpr double kPlannedSlots = 0.5;
 // than this many frames, a few frames at a time.
 constexpr int kPlanWaitFrames = 600, kPlanWaitStep = 4;
 // The share of called-in queue cars, seen driving in from outside the board, that the monkey
-// catches and sends to a free space (half of them to one of another number, when there is one).
-constexpr double kCatchShare = 0.8;
+// catches and sends to a free space, and the share of those sent to one of another number
+// (when there is one; the planner's own orders try the space of its number).
+constexpr double kCatchShare = 0.8, kOtherShare = 0.75;
 // The share of cars caught into another number's space that are then left standing there while
 // the monkey spends the moves left on the other cars, as a player may, to see how it ends.
 constexpr double kLeaveShare = 0.75;
@@ -386,7 +387,8 @@ private:
     }
 
     // A called-in queue car newly seen outside the board, its tap target on: kCatchShare of
-    // the time the car and a free space, half the time (when there is one) of another number.
+    // the time the car and a free space, kOtherShare of those (when there is one) of another
+    // number.
     // From outside the board an order goes in from the entry unchecked, so this is where a car
     // reaches another number's space.
     std::optional<std::pair<Vector2, Vector2>> CatchPoints() {
@@ -407,7 +409,7 @@ private:
             if (!cell || p->gTarget || cell->haveCar || cell->isClicked) continue;
             (p->id == car->lotId ? own : other).push_back(p);
         }
-        const std::vector<const Park*>& from = !other.empty() && (own.empty() || Chance(0.5)) ? other : own;
+        const std::vector<const Park*>& from = !other.empty() && (own.empty() || Chance(kOtherShare)) ? other : own;
         if (from.empty()) return std::nullopt;
         const Park* space = from[size_t(Uniform(0, int(from.size()) - 1))];
         if (&from == &other && Chance(kLeaveShare)) leftAlone_ = car;
