@@ -2,11 +2,16 @@
 
 #include <charconv>
 
+#include "engine/core/Log.h"
+
 namespace pl::app {
 
 namespace {
 constexpr long kMaxTaps = 1'000'000'000;
 constexpr long kMaxLevel = 1'000'000;
+
+// An argument as a message shows it: quoted, control and non-UTF-8 bytes escaped, a long one cut.
+std::string Shown(const std::string& arg) { return "'" + Log::Echo(arg) + "'"; }
 
 bool ToLong(const std::string& s, long& out) {
     const char* end = s.data() + s.size();
@@ -82,7 +87,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--frames") {
-            if (value(i, a, v) && (!ToLong(v, o.frames) || o.frames < 0)) r.error = "--frames needs a whole number >= 0, not '" + v + "'";
+            if (value(i, a, v) && (!ToLong(v, o.frames) || o.frames < 0)) r.error = "--frames needs a whole number >= 0, not " + Shown(v);
         } else if (a == "--prefs") {
             path(i, a, o.prefsPath);
         } else if (a == "--screenshot") {
@@ -93,7 +98,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
             if (value(i, a, v)) {
                 const size_t eq = v.find('=');
                 if (eq == std::string::npos || eq == 0)
-                    r.error = "--set needs KEY=VALUE, not '" + v + "'";
+                    r.error = "--set needs KEY=VALUE, not " + Shown(v);
                 else
                     o.sets.push_back(v);
             }
@@ -112,19 +117,19 @@ ParseResult Parse(const std::vector<std::string>& args) {
         } else if (a == "--hints") {
             long n = 0;
             if (value(i, a, v) && (!ToLong(v, n) || n < 0 || n > 1000))
-                r.error = "--hints needs a whole number of random orders from 0 to 1000, not '" + v + "'";
+                r.error = "--hints needs a whole number of random orders from 0 to 1000, not " + Shown(v);
             o.hintsAfter = int(n);
         } else if (a == "--keep-going") {
             o.keepGoing = true;
         } else if (a == "--monkey") {
             if (value(i, a, v) && (!ToLong(v, o.monkeyTaps) || o.monkeyTaps < 0 || o.monkeyTaps > kMaxTaps))
-                r.error = "--monkey needs a whole number of taps from 0 to " + std::to_string(kMaxTaps) + ", not '" + v + "'";
+                r.error = "--monkey needs a whole number of taps from 0 to " + std::to_string(kMaxTaps) + ", not " + Shown(v);
         } else if (a == "--seed") {
             unsigned long long s = 0;
             if (value(i, a, v)) {
                 const auto res = std::from_chars(v.data(), v.data() + v.size(), s);
                 if (res.ec != std::errc() || res.ptr != v.data() + v.size())
-                    r.error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'";
+                    r.error = "--seed needs a whole number from 0 to 18446744073709551615, not " + Shown(v);
                 o.seed = s;
                 seedGiven = true;
             }
@@ -135,7 +140,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
                 const bool ok = dash == std::string::npos ? ToLong(v, first) && (last = first, true)
                                                           : ToLong(v.substr(0, dash), first) && ToLong(v.substr(dash + 1), last);
                 if (!ok || first < 1 || last < first || last > kMaxLevel)
-                    r.error = "--levels needs A-B with 1 <= A <= B <= " + std::to_string(kMaxLevel) + ", not '" + v + "'";
+                    r.error = "--levels needs A-B with 1 <= A <= B <= " + std::to_string(kMaxLevel) + ", not " + Shown(v);
                 o.firstLevel = int(first);
                 o.lastLevel = int(last);
                 levelsGiven = true;
@@ -146,17 +151,17 @@ ParseResult Parse(const std::vector<std::string>& args) {
                 long w = 0, h = 0;
                 if (x == std::string::npos || !ToLong(v.substr(0, x), w) || !ToLong(v.substr(x + 1), h) || w < 16 ||
                     h < 16 || w > 8192 || h > 8192)
-                    r.error = "--size needs WxH between 16 and 8192, not '" + v + "'";
+                    r.error = "--size needs WxH between 16 and 8192, not " + Shown(v);
                 o.width = int(w);
                 o.height = int(h);
             }
         } else if (a == "--msaa") {
             long n = 0;
             if (value(i, a, v) && (!ToLong(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)))
-                r.error = "--msaa needs 0, 2, 4 or 8, not '" + v + "'";
+                r.error = "--msaa needs 0, 2, 4 or 8, not " + Shown(v);
             o.msaa = int(n);
         } else {
-            r.error = "unknown option '" + a + "'";
+            r.error = "unknown option " + Shown(a);
         }
     }
     if (r.error.empty() && o.monkeyTaps >= 0) {

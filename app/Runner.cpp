@@ -32,7 +32,7 @@ SetParse ParseSet(std::string_view arg) {
     const size_t eq = arg.find('=');
     const std::string key(arg.substr(0, eq));
     const std::string value = eq == std::string_view::npos ? std::string() : std::string(arg.substr(eq + 1));
-    const std::string what = "--set " + std::string(arg) + ": ";
+    const std::string what = "--set " + Log::Echo(arg) + ": ";
     if (eq == std::string_view::npos || key.empty()) {
         r.error = what + "needs KEY=VALUE";
         return r;
@@ -40,7 +40,7 @@ SetParse ParseSet(std::string_view arg) {
     const std::optional<Data> data = DataFromKey(key);
     const auto def = data ? GameController::Datas().find(*data) : GameController::Datas().end();
     if (def == GameController::Datas().end()) {
-        r.error = what + "no data key named '" + key + "'";
+        r.error = what + "no data key named '" + Log::Echo(key) + "'";
         return r;
     }
     try {
@@ -51,7 +51,7 @@ SetParse ParseSet(std::string_view arg) {
                 if constexpr (std::is_same_v<T, bool>) {
                     if (value == "true" || value == "1") return true;
                     if (value == "false" || value == "0") return false;
-                    throw ParseError("'" + value + "' is not true or false");
+                    throw ParseError("'" + Log::Echo(value) + "' is not true or false");
                 } else if constexpr (std::is_same_v<T, int32_t>) {
                     return X::ParseInt(value);
                 } else if constexpr (std::is_same_v<T, float>) {

@@ -39,12 +39,13 @@ int main(int argc, char** argv) {
     if (!o.scriptPath.empty()) {
         std::string text, why;
         if (!ReadInputFile(o.scriptPath, text, why)) {
-            std::fprintf(stderr, "parkline: cannot read the script '%s': %s\n", o.scriptPath.c_str(), why.c_str());
+            std::fprintf(stderr, "parkline: cannot read the script '%s': %s\n", Log::Echo(o.scriptPath, 200).c_str(),
+                         why.c_str());
             return 2;
         }
         app::ScriptParse script = app::ParseScript(text);
         if (!script.error.empty()) {
-            std::fprintf(stderr, "parkline: %s: %s\n", o.scriptPath.c_str(), script.error.c_str());
+            std::fprintf(stderr, "parkline: %s: %s\n", Log::Echo(o.scriptPath, 200).c_str(), script.error.c_str());
             return 2;
         }
         runner.hasScript = true;
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     World& world = World::Get();
     const std::string scene = o.scene.empty() ? content::FirstScene() : o.scene;
     if (!world.HasScene(scene)) {
-        std::fprintf(stderr, "parkline: no scene named '%s'\n%s", scene.c_str(), app::Usage().c_str());
+        std::fprintf(stderr, "parkline: no scene named '%s'\n%s", Log::Echo(scene).c_str(), app::Usage().c_str());
         return 2;
     }
     world.LoadScene(scene);

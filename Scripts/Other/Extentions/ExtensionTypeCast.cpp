@@ -6,6 +6,7 @@
 
 #include "Scripts/Other/M.h"
 #include "Scripts/Other/Rgx.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace pl::ExtensionTypeCast {
@@ -80,13 +81,13 @@ std::string Str(float f) {
 
 float ParseFloat(std::string_view text) {
     float f = 0;
-    if (!TryFloat(text, f)) throw ParseError("'" + std::string(text) + "' is not a number");
+    if (!TryFloat(text, f)) throw ParseError("'" + Log::Echo(text) + "' is not a number");
     return f;
 }
 
 int32_t ParseInt(std::string_view text) {
     int32_t i = 0;
-    if (!TryInt(text, i)) throw ParseError("'" + std::string(text) + "' is not a whole number");
+    if (!TryInt(text, i)) throw ParseError("'" + Log::Echo(text) + "' is not a whole number");
     return i;
 }
 
