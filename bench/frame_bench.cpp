@@ -47,10 +47,15 @@ struct FrameStats {
     }
 };
 
+// Frames before the standing frames are measured: the cars' emotes play every few seconds, and
+// each particle system's list grows to its size the first times it plays (warm-up, not steady).
+constexpr int kWarmUpFrames = 900;
+
 void BM_GameFrame(benchmark::State& state) {
     const int level = int(state.range(0));
     if (!bench::PlayLevel(state, level)) return;
     state.SetLabel(bench::ShownLabel(level));
+    for (int i = 0; i < kWarmUpFrames; ++i) bench::Frame();
     FrameStats stats;
     stats.ms.reserve(1 << 16);
     for (auto _ : state) {

@@ -543,15 +543,16 @@ void Physics::Step() {
     }
 
     // 2. pairs overlapping now, found in creation order and so already sorted
-    std::erase_if(s.colliders, [](const Ref<Collider>& r) { return !r; });
+    // The boxes are the casts' index's, brought up to date after the bodies moved; its entries
+    // follow the registration list one for one.
+    const BoxIndex& ix = CurrentIndex();
     s.live.clear();
-    for (const Ref<Collider>& r : s.colliders) {
-        Collider* c = r.Get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        Live l{r, c->creationOrder(), c->worldBox(), {}, {}, c->attachedRigidbody(), c->gameObject()->layer,
-               c->isTrigger};
-        l.box.Bounds(l.min, l.max);
-        s.live.push_back(l);
+    for (size_t n = 0; n < ix.entries.size(); ++n) {
+        const BoxIndex::Entry& e = ix.entries[n];
+        Collider* c = e.collider;
+        if (!c->isActiveAndEnabled()) continue;
+        s.live.push_back({s.colliders[n], c->creationOrder(), e.box, e.min, e.max, c->attachedRigidbody(),
+                          c->gameObject()->layer, c->isTrigger});
     }
     // Sweep and prune along x: a box meets only the boxes whose x span begins before its own
     // ends. Each pair is tested with the one created first on the left, as testing every two in
