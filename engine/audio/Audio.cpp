@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <set>
 
@@ -37,8 +38,36 @@ namespace pl {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Enough for every sound of a busy moment; the oldest one is cut off beyond that.
 constexpr int kSources = 12;
+
+using Pcm = std::vector<int16_t>;
+
+Pcm ToPcm(const Audio::Synth& synth) {
+    const Audio::Samples samples = synth ? synth() : Audio::Samples{};
+    Pcm pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(),
+                   [](float v) { return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); });
+    return pcm;
+}
+
+// What a worker thread opened: the device and its context (both null when there is none),
+// and the samples of every sound defined when it started.
+struct Opened {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    std::map<std::string, Pcm, std::less<>> pcm;
+    Clock::time_point started, openedAt;
+};
+
+// A sound asked for while the device was opening.
+struct Asked {
+    std::string name;
+    int64_t frame = 0;
+    Clock::time_point at;
+};
 
 struct State {
     std::map<std::string, Audio::Synth, std::less<>> synths;
@@ -50,7 +79,12 @@ struct State {
     std::vector<ALuint> sources;
     size_t nextSource = 0;
     bool warnedNoDevice = false;
-    std::chrono::steady_clock::time_point openedAt;
+    Clock::time_point openedAt;
+    // While a worker opens the device: its result, the sounds (re)defined meanwhile and the
+    // sounds asked for.
+    std::future<Opened> opening;
+    std::set<std::string, std::less<>> definedWhileOpening;
+    std::vector<Asked> asked;
 };
 
 State& S() {
@@ -58,14 +92,87 @@ State& S() {
     return s;
 }
 
-void MakeBuffer(State& s, const std::string& name, const Audio::Synth& synth) {
-    const Audio::Samples samples = synth ? synth() : Audio::Samples{};
-    std::vector<int16_t> pcm(samples.size());
-    std::transform(samples.begin(), samples.end(), pcm.begin(),
-                   [](float v) { return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); });
+// Finds the output device and makes its context; both null (and nothing left open) if either
+// fails. Plays are timed from just after it, where a file backend's recording starts.
+void OpenDevice(ALCdevice*& device, ALCcontext*& context) {
+    device = alcOpenDevice(nullptr);
+    context = nullptr;
+    if (!device) return;
+    context = alcCreateContext(device, nullptr);
+    if (context) return;
+    alcCloseDevice(device);
+    device = nullptr;
+}
+
+void MakeBuffer(State& s, const std::string& name, const Pcm& pcm) {
     auto [it, fresh] = s.buffers.try_emplace(name, 0);
     if (fresh) alGenBuffers(1, &it->second);
     alBufferData(it->second, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)), Audio::kSampleRate);
+}
+
+void MakeBuffer(State& s, const std::string& name, const Audio::Synth& synth) { MakeBuffer(s, name, ToPcm(synth)); }
+
+// The device and context made current, with the sources and a buffer of every defined sound
+// (from `pcm` where it holds the sound's samples). False, with everything closed, if the
+// context won't become current.
+bool TakeOver(State& s, ALCdevice* device, ALCcontext* context, const std::map<std::string, Pcm, std::less<>>& pcm,
+              const std::set<std::string, std::less<>>& stale, Clock::time_point started, Clock::time_point openedAt) {
+    if (context && !alcMakeContextCurrent(context)) {
+        alcDestroyContext(context);
+        context = nullptr;
+        alcCloseDevice(device);
+    }
+    if (!context) {
+        if (!s.warnedNoDevice) Log::Warning("Audio: no sound device could be opened; the game plays silently");
+        s.warnedNoDevice = true;
+        return false;
+    }
+    s.device = device;
+    s.context = context;
+    s.openedAt = openedAt;
+    s.sources.assign(kSources, 0);
+    alGenSources(kSources, s.sources.data());
+    s.nextSource = 0;
+    for (const auto& [name, synth] : s.synths) {
+        const auto made = pcm.find(name);
+        if (made != pcm.end() && !stale.count(name))
+            MakeBuffer(s, name, made->second);
+        else
+            MakeBuffer(s, name, synth);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.1f", ms);
+    Log::Debug("Audio: " + Audio::DeviceName() + " open, " + std::to_string(s.buffers.size()) + " sounds made in " +
+               took + " ms");
+    return true;
+}
+
+void StartSound(State& s, ALuint buffer);
+
+// Takes over what the worker opened, once it is done (or, with `wait`, when it is).
+void Settle(State& s, bool wait) {
+    if (!s.opening.valid()) return;
+    if (!wait && s.opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Opened o = s.opening.get();
+    const std::set<std::string, std::less<>> stale = std::move(s.definedWhileOpening);
+    std::vector<Asked> asked = std::move(s.asked);
+    s.definedWhileOpening.clear();
+    s.asked.clear();
+    if (!TakeOver(s, o.device, o.context, o.pcm, stale, o.started, o.openedAt)) return;
+    // The sounds asked for meanwhile start now if they are not too late; their notes get the time.
+    const Clock::time_point now = Clock::now();
+    for (const Asked& a : asked) {
+        if (std::chrono::duration<double>(now - a.at).count() > Audio::kLateness) continue;
+        const auto b = s.buffers.find(a.name);
+        if (b == s.buffers.end()) continue;
+        StartSound(s, b->second);
+        for (auto it = s.recent.rbegin(); it != s.recent.rend(); ++it)
+            if (it->name == a.name && it->frame == a.frame && it->seconds < 0) {
+                it->seconds = std::chrono::duration<double>(now - s.openedAt).count();
+                break;
+            }
+    }
 }
 
 // A source that is not playing, else the one used longest ago.
@@ -85,11 +192,19 @@ ALuint FreeSource(State& s) {
     return src;
 }
 
+void StartSound(State& s, ALuint buffer) {
+    const ALuint src = FreeSource(s);
+    alSourcei(src, AL_BUFFER, ALint(buffer));
+    alSourcePlay(src);
+}
+
 }  // namespace
 
 void Audio::Define(const std::string& name, Synth synth) {
     State& s = S();
+    Settle(s, false);
     if (s.context) MakeBuffer(s, name, synth);
+    if (s.opening.valid()) s.definedWhileOpening.insert(name);
     s.synths[name] = std::move(synth);
 }
 
@@ -97,41 +212,45 @@ bool Audio::IsDefined(std::string_view name) { return S().synths.count(name) > 0
 
 bool Audio::Open() {
     State& s = S();
+    Settle(s, true);
     if (s.context) return true;
-    const auto start = std::chrono::steady_clock::now();
-    s.device = alcOpenDevice(nullptr);
-    if (s.device) {
-        s.context = alcCreateContext(s.device, nullptr);
-        if (!s.context || !alcMakeContextCurrent(s.context)) {
-            if (s.context) alcDestroyContext(s.context);
-            s.context = nullptr;
-            alcCloseDevice(s.device);
-            s.device = nullptr;
-        }
-    }
-    if (!s.context) {
-        if (!s.warnedNoDevice) Log::Warning("Audio: no sound device could be opened; the game plays silently");
-        s.warnedNoDevice = true;
-        return false;
-    }
-    // Plays are timed from here, where a file backend's recording starts.
-    s.openedAt = std::chrono::steady_clock::now();
-    s.sources.assign(kSources, 0);
-    alGenSources(kSources, s.sources.data());
-    s.nextSource = 0;
-    for (const auto& [name, synth] : s.synths) MakeBuffer(s, name, synth);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    char took[32];
-    std::snprintf(took, sizeof took, "%.1f", ms);
-    Log::Debug("Audio: " + DeviceName() + " open, " + std::to_string(s.buffers.size()) + " sounds made in " + took + " ms");
+    const Clock::time_point start = Clock::now();
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    OpenDevice(device, context);
+    if (!TakeOver(s, device, context, {}, {}, start, Clock::now())) return false;
 #if defined(__EMSCRIPTEN__)
     pl_web_audio_resume_on_gesture();
 #endif
     return true;
 }
 
+void Audio::OpenInBackground() {
+#if defined(__EMSCRIPTEN__)
+    Open();
+#else
+    State& s = S();
+    Settle(s, false);
+    if (s.context || s.opening.valid()) return;
+    // The samples are made on the worker too, from the sounds defined now.
+    std::map<std::string, Synth, std::less<>> synths = s.synths;
+    s.opening = std::async(std::launch::async, [synths = std::move(synths)] {
+        Opened o;
+        o.started = Clock::now();
+        OpenDevice(o.device, o.context);
+        o.openedAt = Clock::now();
+        if (o.context)
+            for (const auto& [name, synth] : synths) o.pcm.emplace(name, ToPcm(synth));
+        return o;
+    });
+#endif
+}
+
+void Audio::Update() { Settle(S(), false); }
+
 void Audio::Close() {
     State& s = S();
+    Settle(s, true);
     if (!s.context) return;
     for (ALuint src : s.sources) alSourceStop(src);
     alDeleteSources(ALsizei(s.sources.size()), s.sources.data());
@@ -145,7 +264,11 @@ void Audio::Close() {
     s.device = nullptr;
 }
 
-bool Audio::IsOpen() { return S().context != nullptr; }
+bool Audio::IsOpen() {
+    State& s = S();
+    Settle(s, false);
+    return s.context != nullptr;
+}
 
 std::string Audio::DeviceName() {
     const State& s = S();
@@ -156,20 +279,21 @@ std::string Audio::DeviceName() {
 
 void Audio::Play(std::string_view name) {
     State& s = S();
+    Settle(s, false);
     const int64_t frame = Time::frameCount();
     for (auto it = s.recent.rbegin(); it != s.recent.rend() && it->frame == frame; ++it)
         if (it->name == name) return;
 
     Played p{std::string(name), frame, -1};
     if (s.context) {
-        p.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.openedAt).count();
+        p.seconds = std::chrono::duration<double>(Clock::now() - s.openedAt).count();
         if (const auto b = s.buffers.find(name); b != s.buffers.end()) {
-            const ALuint src = FreeSource(s);
-            alSourcei(src, AL_BUFFER, ALint(b->second));
-            alSourcePlay(src);
+            StartSound(s, b->second);
         } else if (s.warned.insert(p.name).second) {
             Log::Warning("Audio: no sound named " + p.name);
         }
+    } else if (s.opening.valid()) {
+        s.asked.push_back({p.name, frame, Clock::now()});
     }
     s.recent.push_back(std::move(p));
     if (s.recent.size() > kRecent) s.recent.pop_front();

@@ -7,6 +7,11 @@
 // the recent plays, which the runner's state dump lists, and reaches the speakers only while a
 // device is open.
 //
+// A window's start opens the device on a worker thread (OpenInBackground), which takes the
+// sound card's time off the first frame; the main thread takes the open device over at its
+// next call into Audio (Update() once a frame, Play, Define...). A sound played before that is
+// heard once the device is open if it was asked for at most kLateness before, else only noted.
+//
 // In the browser an audio context starts suspended until the page gets a user gesture; Open()
 // also resumes it on the first pointer or key event, and puts it on the page's test hook as
 // window.parkline.audioContext.
@@ -43,8 +48,17 @@ public:
     // device it writes one warning and returns false: plays are then only noted. Opening while
     // open does nothing and returns true.
     static bool Open();
+    // Starts opening the device on a worker thread and returns at once; the buffers are made
+    // when the main thread takes it over. Does nothing while open or opening. The browser,
+    // which has no threads here, opens at once.
+    static void OpenInBackground();
+    // Takes over a device the worker has opened (or notes that none could be), and plays the
+    // sounds asked for meanwhile. Cheap; the desktop loop calls it every frame.
+    static void Update();
+    // How late a sound asked for while the device was opening may still start.
+    static constexpr double kLateness = 0.25;
     // Stops every sound, frees the buffers and closes the device (a file backend finishes its
-    // file here).
+    // file here); waits for a device still being opened, and closes it too.
     static void Close();
     static bool IsOpen();
     // The open device's name; "" when none is open.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <iterator>
 
 #include "engine/core/Log.h"
@@ -166,6 +167,7 @@ int TextLayout::CharIndexAt(Vector2 p) const {
 // Font: loading and baking
 
 struct Font::Face {
+    std::vector<uint8_t> data;
     stbtt_fontinfo info;
 };
 
@@ -189,13 +191,72 @@ std::vector<int> BakedCodepoints() {
     return v;
 }
 
+// A file name without its folders and extension.
+std::string BaseName(std::string name) {
+    const size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+    return name;
+}
+
+const std::string& DefaultPath() {
+    static const std::string path = std::string(PARKLINE_CONTENT_DIR) + "/fonts/DejaVuSans.ttf";
+    return path;
+}
+
+// The default font being read and baked on a worker thread, with what went wrong there.
+struct PreparedDefault {
+    std::shared_ptr<Font> font;
+    std::string error;
+};
+std::future<PreparedDefault>& PendingDefault() {
+    static std::future<PreparedDefault> pending;
+    return pending;
+}
 }  // namespace
+
+std::shared_ptr<Font> Font::Load(std::vector<uint8_t> ttf, std::string name, std::string& error) {
+    Face face;
+    face.data = std::move(ttf);
+    const int offset = face.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face.data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face.info, face.data.data(), offset)) {
+        error = "Font: '" + name + "' is not a TrueType font";
+        return nullptr;
+    }
+    std::shared_ptr<Font> f(new Font());
+    f->name_ = std::move(name);
+    if (!f->Bake(face)) {
+        error = "Font: couldn't bake the atlas of '" + f->name_ + "'";
+        return nullptr;
+    }
+    return f;
+}
+
+std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error) {
+    // Read without iostreams, whose locale machinery would cost the web build 60 KB.
+    std::string text, why;
+    if (!ReadInputFile(path, text, why) || text.empty()) {
+        error = "Font: couldn't read '" + path + "'" + (why.empty() ? "" : ": " + why);
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    text = std::string();
+    return Load(std::move(bytes), BaseName(path), error);
+}
 
 std::shared_ptr<Font> Font::Default() {
     std::shared_ptr<Font>& slot = DefaultSlot();
     if (!slot) {
-        const std::string path = std::string(PARKLINE_CONTENT_DIR) + "/fonts/DejaVuSans.ttf";
-        slot = FromFile(path);
+        std::string error;
+        if (PendingDefault().valid()) {
+            PreparedDefault prepared = PendingDefault().get();
+            slot = std::move(prepared.font);
+            error = std::move(prepared.error);
+        } else {
+            slot = LoadFile(DefaultPath(), error);
+        }
+        if (!error.empty()) Log::Error(error);
         if (!slot) {
             // Texts still lay out (with no glyphs) so that a missing file never stops the game.
             slot = std::shared_ptr<Font>(new Font());
@@ -210,43 +271,41 @@ std::shared_ptr<Font> Font::Default() {
     return slot;
 }
 
-void Font::SetDefault(std::shared_ptr<Font> font) { DefaultSlot() = std::move(font); }
-
-std::shared_ptr<Font> Font::FromFile(const std::string& path) {
-    // Read without iostreams, whose locale machinery would cost the web build 60 KB.
-    std::string text, why;
-    if (!ReadInputFile(path, text, why) || text.empty()) {
-        Log::Error("Font: couldn't read '" + path + "'" + (why.empty() ? "" : ": " + why));
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    std::string name = path;
-    const size_t slash = name.find_last_of('/');
-    if (slash != std::string::npos) name = name.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) name = name.substr(0, dot);
-    return FromMemory(std::move(bytes), name);
+void Font::PrepareDefault() {
+    if (DefaultSlot() || PendingDefault().valid()) return;
+#if defined(__EMSCRIPTEN__)
+    Default();
+#else
+    PendingDefault() = std::async(std::launch::async, [] {
+        PreparedDefault p;
+        p.font = LoadFile(DefaultPath(), p.error);
+        return p;
+    });
+#endif
 }
 
-std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string name) {
-    std::shared_ptr<Font> f(new Font());
-    f->name_ = std::move(name);
-    f->data_ = std::move(ttf);
-    f->face_ = std::make_unique<Face>();
-    const int offset = f->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&f->face_->info, f->data_.data(), offset)) {
-        Log::Error("Font: '" + f->name_ + "' is not a TrueType font");
-        return nullptr;
-    }
-    if (!f->Bake()) {
-        Log::Error("Font: couldn't bake the atlas of '" + f->name_ + "'");
-        return nullptr;
-    }
+void Font::SetDefault(std::shared_ptr<Font> font) {
+    // A default still being baked is waited for and dropped, so that it never lands later.
+    if (PendingDefault().valid()) PendingDefault().get();
+    DefaultSlot() = std::move(font);
+}
+
+std::shared_ptr<Font> Font::FromFile(const std::string& path) {
+    std::string error;
+    std::shared_ptr<Font> f = LoadFile(path, error);
+    if (!f) Log::Error(error);
     return f;
 }
 
-bool Font::Bake() {
-    const stbtt_fontinfo& info = face_->info;
+std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string name) {
+    std::string error;
+    std::shared_ptr<Font> f = Load(std::move(ttf), std::move(name), error);
+    if (!f) Log::Error(error);
+    return f;
+}
+
+bool Font::Bake(const Face& face) {
+    const stbtt_fontinfo& info = face.info;
     unitsPerEm_ = 1.0f / stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
@@ -275,10 +334,15 @@ bool Font::Bake() {
         range.array_of_unicode_codepoints = cps.data();
         range.num_chars = int(cps.size());
         range.chardata_for_range = packed.data();
-        const int ok = stbtt_PackFontRanges(&pc, data_.data(), 0, &range, 1);
+        const int ok = stbtt_PackFontRanges(&pc, face.data.data(), 0, &range, 1);
         stbtt_PackEnd(&pc);
         if (ok) break;
     }
+    // The atlas keeps only the rows the glyphs reach (and the packer's padding under them),
+    // rounded up to 16 so that the first mipmap levels still halve it exactly.
+    int used = 0;
+    for (const stbtt_packedchar& p : packed) used = std::max(used, int(p.y1));
+    height = std::min(height, (used + 2 + 15) / 16 * 16);
 
     atlas_ = std::make_shared<Texture2D>();
     atlas_->name = "Font atlas " + name_;
@@ -286,7 +350,7 @@ bool Font::Bake() {
     atlas_->height = height;
     atlas_->channels = 1;
     atlas_->filterLinear = true;
-    atlas_->pixels.resize(bitmap.size());
+    atlas_->pixels.resize(size_t(width) * size_t(height));
     // stb writes rows top to bottom; textures keep them bottom to top.
     for (int y = 0; y < height; ++y)
         std::memcpy(&atlas_->pixels[size_t(height - 1 - y) * size_t(width)], &bitmap[size_t(y) * size_t(width)],
@@ -295,13 +359,14 @@ bool Font::Bake() {
     const float W = float(width), H = float(height);
     glyphs_.clear();
     glyphs_.reserve(cps.size());
+    std::vector<int> faceIndex(cps.size());
     lookup_.assign(size_t(*std::max_element(cps.begin(), cps.end())) + 1, -1);
     for (size_t i = 0; i < cps.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
         Glyph g;
-        g.index = stbtt_FindGlyphIndex(&info, cps[i]);
+        faceIndex[i] = stbtt_FindGlyphIndex(&info, cps[i]);
         int adv = 0, lsb = 0;
-        stbtt_GetGlyphHMetrics(&info, g.index, &adv, &lsb);
+        stbtt_GetGlyphHMetrics(&info, faceIndex[i], &adv, &lsb);
         g.advance = float(adv);
         g.q0 = {p.xoff, -p.yoff2};
         g.q1 = {p.xoff2, -p.yoff};
@@ -312,6 +377,19 @@ bool Font::Bake() {
         glyphs_.push_back(g);
     }
     fallback_ = HasGlyph(0xFFFD) ? lookup_[0xFFFD] : (HasGlyph('?') ? lookup_['?'] : -1);
+
+    // Every pair of baked glyphs that kerns, asked of the face once: the file can go after.
+    kernRight_.clear();
+    kernAmount_.clear();
+    for (size_t a = 0; a < glyphs_.size(); ++a) {
+        glyphs_[a].kernBegin = uint32_t(kernRight_.size());
+        for (size_t b = 0; b < glyphs_.size(); ++b)
+            if (const int k = stbtt_GetGlyphKernAdvance(&info, faceIndex[a], faceIndex[b]); k != 0) {
+                kernRight_.push_back(uint16_t(b));
+                kernAmount_.push_back(int16_t(k));
+            }
+        glyphs_[a].kernEnd = uint32_t(kernRight_.size());
+    }
     return true;
 }
 
@@ -336,8 +414,12 @@ float Font::Advance(char32_t cp, float px) const {
 }
 
 float Font::Kerning(const Glyph* a, const Glyph* b, float px) const {
-    if (!a || !b || !face_) return 0;
-    return float(stbtt_GetGlyphKernAdvance(&face_->info, a->index, b->index)) * px / unitsPerEm_;
+    if (!a || !b || a->kernBegin == a->kernEnd) return 0;
+    const uint16_t right = uint16_t(b - glyphs_.data());
+    const auto first = kernRight_.begin() + a->kernBegin, last = kernRight_.begin() + a->kernEnd;
+    const auto it = std::lower_bound(first, last, right);
+    if (it == last || *it != right) return 0;
+    return float(kernAmount_[size_t(it - kernRight_.begin())]) * px / unitsPerEm_;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -117,10 +117,17 @@ public:
     // DejaVu Sans from the content folder ("fonts/DejaVuSans.ttf"), baked on first use. If the
     // file can't be read an error is logged and an empty font (no glyphs, zero metrics) is used.
     static std::shared_ptr<Font> Default();
+    // Starts reading and baking the default font on a worker thread, so that a window's start
+    // does it while the GL context is made; Default() then waits for it (and logs what went
+    // wrong on the calling thread). Does nothing once the default is there or on its way, and
+    // bakes at once where there are no threads (the browser).
+    static void PrepareDefault();
     // Replaces the default font (the web build loads the embedded file itself, tests may swap).
     static void SetDefault(std::shared_ptr<Font> font);
 
     // A font from a TrueType file's bytes or path; null (with an error logged) if it won't parse.
+    // The file is let go once the atlas is baked: the metrics and the kerning of the baked
+    // glyphs are kept.
     static std::shared_ptr<Font> FromMemory(std::vector<uint8_t> ttf, std::string name = "Font");
     static std::shared_ptr<Font> FromFile(const std::string& path);
 
@@ -150,25 +157,31 @@ public:
 
 private:
     struct Glyph {
-        int index = 0;         // glyph index in the face
         float advance = 0;     // font units
         Vector2 q0{0}, q1{0};  // quad corners at the baked size, y up from the baseline
         Vector2 uv0{0}, uv1{0};
         bool visible = false;
+        // [kernBegin, kernEnd) into kernRight_/kernAmount_: the pairs this glyph starts.
+        uint32_t kernBegin = 0, kernEnd = 0;
     };
     struct Face;
 
     Font() = default;
-    bool Bake();
+    // Null, with what went wrong in `error`, when the bytes or the file won't make a font.
+    static std::shared_ptr<Font> Load(std::vector<uint8_t> ttf, std::string name, std::string& error);
+    static std::shared_ptr<Font> LoadFile(const std::string& path, std::string& error);
+    bool Bake(const Face& face);
     const Glyph* Find(char32_t cp) const;
     float Kerning(const Glyph* a, const Glyph* b, float pixelSize) const;
     void LayoutImpl(std::string_view text, const TextSettings& s, TextLayout& out, bool quads) const;
 
     std::string name_;
-    std::vector<uint8_t> data_;
-    std::unique_ptr<Face> face_;
     std::shared_ptr<Texture2D> atlas_;
     std::vector<Glyph> glyphs_;
+    // Kerning among the baked glyphs, sorted by left glyph then right (glyphs_ indices), in
+    // font units; pairs that don't kern are left out.
+    std::vector<uint16_t> kernRight_;
+    std::vector<int16_t> kernAmount_;
     std::vector<int32_t> lookup_;  // codepoint -> glyphs_ index, -1 if not baked
     int fallback_ = -1;            // glyph for characters the atlas lacks
     float bakeSize_ = 64;

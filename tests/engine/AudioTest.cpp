@@ -2,6 +2,8 @@
 // tests/app/SoundRunnerTest.cpp).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -78,6 +80,60 @@ TEST_F(AudioTest, AnOpenDeviceMakesEveryDefinedSoundAndTimesItsPlays) {
     Frame();
     Audio::Play("Park");
     EXPECT_EQ(Audio::Recent().back().seconds, -1) << "closed: noted again without a time";
+}
+
+TEST_F(AudioTest, ASoundAskedForWhileTheDeviceOpensIsHeardOnceItIsOpen) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    Audio::Define("Park", [] { return Audio::Samples(2205, 0.25f); });
+    Audio::OpenInBackground();
+    Audio::OpenInBackground();  // already opening: one device
+    Audio::Define("Late", [] { return Audio::Samples(100, 0.5f); });  // defined while it opens
+    Audio::Play("Park");
+    ASSERT_EQ(RecentNames(), std::vector<std::string>{"Park"});
+    // The main thread takes the device over at a later call; Close waits for it if need be.
+    for (int i = 0; i < 500 && !Audio::IsOpen(); ++i) usleep(2000);
+    if (!Audio::IsOpen()) GTEST_SKIP() << "openal-soft has no null backend here";
+    EXPECT_GE(Audio::Recent().back().seconds, 0) << "played once the device was open";
+    Frame();
+    std::vector<std::string> warnings;
+    const int listener = Log::AddListener([&](LogKind k, const std::string& text) {
+        if (k == LogKind::Warning) warnings.push_back(text);
+    });
+    Audio::Play("Late");
+    Audio::Play("Park");
+    Log::RemoveListener(listener);
+    EXPECT_TRUE(warnings.empty()) << "both sounds have buffers: " << warnings.front();
+    EXPECT_GE(Audio::Recent().back().seconds, 0);
+    Audio::Close();
+    EXPECT_FALSE(Audio::IsOpen());
+
+    // Asked for longer than kLateness before the main thread takes the device over: not heard.
+    Frame();
+    Audio::OpenInBackground();
+    Audio::Play("Park");
+    usleep(useconds_t((Audio::kLateness + 0.1) * 1e6));
+    ASSERT_TRUE(Audio::IsOpen());
+    EXPECT_EQ(Audio::Recent().back().seconds, -1);
+}
+
+TEST_F(AudioTest, WithoutADeviceTheSoundsAskedForWhileOpeningAreOnlyNoted) {
+    setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
+    Audio::Define("Park", [] { return Audio::Samples(2205, 0.25f); });
+    Audio::OpenInBackground();
+    Audio::Play("Park");
+    Audio::Close();  // waits for the worker, which found nothing
+    EXPECT_FALSE(Audio::IsOpen());
+    if (Audio::Recent().back().seconds >= 0) GTEST_SKIP() << "openal-soft chose its backends earlier in this process";
+    Frame();
+    Audio::Play("Park");
+    EXPECT_EQ(RecentNames(), (std::vector<std::string>{"Park", "Park"}));
+    for (const Audio::Played& p : Audio::Recent()) EXPECT_EQ(p.seconds, -1);
+
+    // Opening in the background and closing at once, as a window that fails to open does.
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    Audio::OpenInBackground();
+    Audio::Close();
+    EXPECT_FALSE(Audio::IsOpen());
 }
 
 }  // namespace

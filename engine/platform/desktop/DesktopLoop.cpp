@@ -23,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Font.h"
 
 #if defined(PARKLINE_WINDOW)
 #include "engine/platform/desktop/DesktopWindow.h"
@@ -56,6 +57,7 @@ struct DesktopRun {
     // One frame; false once the run is over.
     bool Frame() {
         window.PollEvents();
+        Audio::Update();
         World& w = World::Get();
         if (window.closeRequested()) return false;
         const Clock::time_point now = Clock::now();
@@ -115,15 +117,19 @@ int RunDesktop(const RunOptions& o) {
     desc.height = o.height;
     desc.title = o.title;
     desc.samples = o.samples;
+    // The sound device and the font's atlas are made on worker threads while the GL context
+    // is: neither needs it, and the first frame no longer waits for them. Sound lives as long
+    // as the window: a run without one opens no device.
+    Audio::OpenInBackground();
+    Font::PrepareDefault();
     std::string error;
     if (!window.Open(desc, &error)) {
+        Audio::Close();
         std::fprintf(stderr, "parkline: cannot open a window: %s\n", error.c_str());
         std::fprintf(stderr, "parkline: use --headless to run without a display\n");
         return 1;
     }
     window.InstallRenderHook();
-    // Sound lives as long as the window: a run without one opens no device.
-    Audio::Open();
     DesktopRun run{o, window};
     g_shot = {};
     g_shot.live = true;
