@@ -10,8 +10,17 @@
 // would draw), loads "Main" as a fresh start would, waits for its cars, taps its share (the
 // game may move on to other levels meanwhile), then lets the game settle.
 //
+// Random taps seldom get past a board to what its queue may do, so on half the level slots the
+// monkey plays a level with a waiting queue by the planner's orders until the queue is called
+// in; a queue car seen driving in from outside the board is mostly caught and sent to a free
+// space, often of another number, and such a car is mostly left standing there while the moves
+// left go to the other cars. With no move left and nothing driving, it waits for the end.
+//
 // It fails (exit 1) on:
 //   - an exception out of a frame, or a log line of kind error, exception or assert;
+//   - while playing, a car that counts as moving getting nowhere for 10 s of game time;
+//   - with no move left, no car getting anywhere for 10 s of game time while the level is
+//     neither won nor lost;
 //   - a stuck level: after the taps stop, within 60 s of game time the level must end
 //     (completed or game over) or leave the game where a further order is possible (playing,
 //     no car moving, moves left, a car to order). A pause or settings panel left open must

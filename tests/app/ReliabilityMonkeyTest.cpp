@@ -1,5 +1,6 @@
 // The monkey (random play): its command line, that a seed replays the same run, that it keeps
-// away from the player's own store, and that it fails when the game logs an error.
+// away from the player's own store, that it gets past a queue level's board, and that it fails
+// when the game logs an error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,6 +90,22 @@ TEST_F(MonkeyRunTest, WithAStoreFileItEndsHoldingTheGamesProgress) {
     // The monkey compared it with the game's own entries before it ended; here it must read.
     EXPECT_TRUE(DecodePrefs(text, entries, error)) << error;
     EXPECT_FALSE(entries.empty());
+}
+
+// On a level with a queue of two the monkey gets past the board: it clears it by plan, catches
+// the called-in cars as they drive in, sends some to a space of another number and spends the
+// moves left on the other car. The game as it is ends every such level.
+TEST_F(MonkeyRunTest, OnAQueueLevelItCatchesCalledInCarsAndEveryLevelEnds) {
+    const BinaryRun r = Run({"--headless", "--monkey", "1500", "--seed", "1", "--levels", "3-3"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("no crash, error or stuck level"), std::string::npos) << r.out;
+    const auto count = [&](const std::string& what) {
+        const size_t at = r.out.find(what + " ");
+        return at == std::string::npos ? -1L : std::stol(r.out.substr(at + what.size() + 1));
+    };
+    EXPECT_GT(count("planned orders"), 0) << r.out;
+    EXPECT_GT(count("queue cars caught driving in"), 0) << r.out;
+    EXPECT_GT(count("orders to other cars than a caught one"), 0) << r.out;
 }
 
 TEST_F(MonkeyRunTest, AnErrorLineFailsTheRun) {
