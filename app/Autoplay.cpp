@@ -113,7 +113,7 @@ public:
         if (!o_.reportPath.empty()) {
             std::ofstream out(o_.reportPath, std::ios::binary);
             out << Table(rows_);
-            if (!out) std::fprintf(stderr, "parkline: cannot write %s\n", o_.reportPath.c_str());
+            if (!out) std::fprintf(stderr, "parkline: cannot write %s\n", Log::Echo(o_.reportPath, 200).c_str());
         }
         return completed_ == total_ ? 0 : 1;
     }

@@ -314,7 +314,7 @@ private:
         return RequestScreenshot(path, [this, path](bool ok) {
             shotDone_ = true;
             shotOk_ = ok;
-            if (ok) std::fprintf(stderr, "parkline: screenshot written to %s\n", path.c_str());
+            if (ok) std::fprintf(stderr, "parkline: screenshot written to %s\n", Log::Echo(path, 200).c_str());
         });
     }
 
@@ -393,7 +393,7 @@ private:
                     // Headless: nothing draws, so the line is passed over (the same script
                     // runs in the window and in tests).
                     std::fprintf(stderr, "parkline: %sno window, screenshot %s skipped\n", Where().c_str(),
-                                 cur_.path.c_str());
+                                 Log::Echo(cur_.path, 200).c_str());
                     break;
             }
             busy_ = false;
@@ -445,7 +445,7 @@ private:
                 break;
             case CommandKind::Screenshot:
                 done = shotDone_;
-                if (done && !shotOk_) return Fail(1, Where() + "the screenshot could not be written to " + cur_.path);
+                if (done && !shotOk_) return Fail(1, Where() + "the screenshot could not be written to " + Log::Echo(cur_.path, 200));
                 break;
         }
         if (!done) return true;

@@ -62,14 +62,20 @@ TEST(CliEcho, ArgumentsInMessagesAreEscapedAndCut) {
 
 class OutsideInputTest : public pl::test::BinaryTest {};
 
-// The binary's own lines echo a scene name and a script path the same way.
-TEST_F(OutsideInputTest, TheBinaryEchoesASceneNameAndAScriptPathEscaped) {
+// The binary's own lines echo a scene name and a script's or a picture's path the same way.
+TEST_F(OutsideInputTest, TheBinaryEchoesASceneNameAndPathsEscaped) {
     BinaryRun r = RunBinary({"--headless", "--scene", "S\x07\xfe"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("no scene named 'S\\x07\\xFE'"), std::string::npos) << r.err;
     r = RunBinary({"--headless", "--prefs", (dir / "prefs.json").string(), "--script", (dir / "n\x01o\xfe").string()});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("n\\x01o\\xFE'"), std::string::npos) << r.err;
+    // A picture's name from a script line (headless: passed over, and said so).
+    const fs::path script = dir / "shot.txt";
+    std::ofstream(script) << "screenshot p\x01q\xfe.png\n";
+    r = RunBinary({"--headless", "--prefs", (dir / "prefs.json").string(), "--script", script.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("screenshot p\\x01q\\xFE.png skipped"), std::string::npos) << r.err;
 }
 
 TEST_F(OutsideInputTest, AnEmptyStorePathExitsTwoAndLeavesThePlayersStoreAlone) {
