@@ -191,8 +191,8 @@ int RunWebGame() {
     Prefs::Use(std::make_unique<WebPrefsBackend>(BrowserStorage()));
     InstallWebVibrator();
     InstallEngineSystems();
-    // The level files (tens of milliseconds to read and check) wait for the first frame: "Main"
-    // is built no earlier than the SDK's ready, 0.2 s after it.
+    // The level files (tens of milliseconds to read and check) wait for the second frame:
+    // "Main" is built no earlier than the frame after the SDK's ready, 0.2 s in.
     content::RegisterAll(true);
     World::Get().LoadScene(content::FirstScene());
     pl_web_install_test_hook();

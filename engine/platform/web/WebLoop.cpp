@@ -33,6 +33,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/AdaptiveScale.h"
+#include "engine/render/Gl.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/DrawList.h"
 
@@ -189,13 +190,15 @@ struct WebRun {
         FollowCanvas();
         World& w = World::Get();
         try {
-            if (frame == 1 && whileLoading) {
-                whileLoading();
-                whileLoading = nullptr;
-            }
             w.RunFrame(dt);
             SyncWebTextInput();
             renderer.RenderUi(UiDrawList::Frame(), fbW, fbH);
+            if (frame == 1 && whileLoading) {
+                // The GPU starts on this frame's drawing while the CPU does the work.
+                glFlush();
+                whileLoading();
+                whileLoading = nullptr;
+            }
         } catch (const std::exception& e) {
             Stop(std::string("an exception left the frame: ") + e.what());
             return;

@@ -32,9 +32,10 @@ namespace pl {
 // browser calls the frames); returns 1 at once, with the page told why, when the canvas has no
 // WebGL 2 or the renderer won't start. RunOptions: afterFrame is called after every frame
 // (false stops the game); width, height and frames are not used (the page decides the size,
-// the game runs until the tab goes). `whileLoading` runs once, after the first frame is drawn
-// and before the second: start-up work that the first frame does not need, done while the
-// start-up scene waits for the publishing SDK instead of on the way to the first frame.
+// the game runs until the tab goes). `whileLoading` runs once, right after the second frame
+// is drawn, so before any scene asked for from the second frame on is built: start-up work
+// that the first frames do not need, done while the start-up scene waits for the publishing
+// SDK (which is ready 0.2 s in) instead of on the way to the first frame.
 int RunWeb(const RunOptions& options, std::function<void()> whileLoading = nullptr);
 
 // Puts navigator.vibrate behind Vibrator (where the browser has it; elsewhere the calls do
