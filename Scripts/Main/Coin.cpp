@@ -14,7 +14,7 @@ void Coin::Update() {
     // A canvas element's position is a screen point; 90 units in front of the camera.
     const Vector3 s = target->transform()->position();
     const Vector3 goal = cam->ScreenToWorldPoint({s.x, s.y, 90});
-    tf()->SetPosition(V3::Move(tf()->position(), goal, 0.4f));
+    tf()->SetPosition(V3::Move(tf()->position(), goal, PerFrame(0.4f)));
     if (!arrived_ && tf()->position() == goal) {
         arrived_ = true;
         A::Sound(Snd::Coin);

@@ -18,14 +18,14 @@ void Driver::Update() {
             isOut = true;
         } else {
             tf()->LookAt({exit.x, pos.y, exit.z});
-            tf()->SetPosition(V3::Move(pos, exit, 0.15f));
+            tf()->SetPosition(V3::Move(pos, exit, PerFrame(0.15f)));
         }
     }
     if (isOut) {
         // Off towards +x on the right half of the board, -x on the left half.
         tf()->Translate(tf()->forward() * (7 * DT()), Space::World);
         const float yaw = tf()->position().x > 0 ? 90.0f : -90.0f;
-        tf()->SetRotation(Q::Lerp(tf()->rotation(), Q::Euler(0, yaw, 0), 0.2f));
+        tf()->SetRotation(Q::Lerp(tf()->rotation(), Q::Euler(0, yaw, 0), PerFrameShare(0.2f)));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Scripts/Main/MB.h"
 
+#include <cmath>
+
 #include "Scripts/Main/GameController.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -19,6 +21,8 @@ bool MB::IsDown() { return Input::GetMouseButtonDown(0); }
 bool MB::IsUp() { return Input::GetMouseButtonUp(0); }
 Vector3 MB::MP() { return Input::mousePosition(); }
 float MB::DT() { return Time::deltaTime(); }
+float MB::PerFrame(float step) { return step * (DT() * 60); }
+float MB::PerFrameShare(float share) { return 1 - std::pow(1 - share, DT() * 60); }
 
 Rigidbody* MB::rb() {
     if (!_rb) _rb = GetComponent<Rigidbody>();

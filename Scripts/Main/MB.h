@@ -28,6 +28,11 @@ public:
     static bool IsUp();     // was released during this frame
     static Vector3 MP();    // pointer position in screen pixels, z = 0
     static float DT();      // the last frame's duration, scaled by the time scale
+    // Frame-step tuning, tuned at 60 frames a second, for any frame rate: the distance a step of
+    // `step` a frame covers in this frame, and the share a blend of `share` a frame takes, so a
+    // 120 Hz phone and a 30 Hz one show the same motion as 60 Hz does.
+    static float PerFrame(float step);
+    static float PerFrameShare(float share);
 
     SceneObject* go() const { return gameObject(); }
     Transform* tf() const { return transform(); }

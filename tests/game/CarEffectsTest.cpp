@@ -130,5 +130,27 @@ TEST_F(CarEffectsTest, TheCoinFliesToTheCounterAndIsGoneAfterThreeSeconds) {
     EXPECT_FALSE(coin) << "gone 3 s after the parking, wherever it is";
 }
 
+// Frame steps are tuned at 60 frames a second and cover the same ground per second at any rate.
+TEST_F(CarEffectsTest, TheCoinAndTheDriverMoveAlikeAtAnyFrameRate) {
+    Play(kLot);
+    ParkCarOne();
+    Frame();  // the coin's first frame does nothing
+    Ref<Coin> coin = World::Get().FindObjectsOfType<Coin>()[0];
+    Car* car = CarAt(1);
+    Driver* d = car->driver.Get();
+    d->tf()->SetParent(nullptr);
+    d->tf()->SetPosition({10, 0, 0});
+    car->currentCell->nearestExitPoint = {10, 0, 30};
+    d->currentCell = car->currentCell;
+    d->isLeave = true;
+    for (const float fps : {30.0f, 60.0f, 144.0f}) {
+        const Vector3 c0 = coin->tf()->position(), d0 = d->tf()->position();
+        World::Get().RunFrame(1 / fps);
+        // Within a per cent: the walk's own bob adds a little to the driver's step.
+        EXPECT_NEAR(glm::distance(coin->tf()->position(), c0), 0.4f * 60 / fps, 0.004f * 60 / fps) << fps << " fps";
+        EXPECT_NEAR(glm::distance(d->tf()->position(), d0), 0.15f * 60 / fps, 0.0015f * 60 / fps) << fps << " fps";
+    }
+}
+
 }  // namespace
 }  // namespace pl
