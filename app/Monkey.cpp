@@ -167,10 +167,10 @@ private:
                 }
                 return WithinLimit("\"Main\" did not set up level " + std::to_string(slotLevel_) + "'s cars");
             case Phase::Tapping:
-                if (!CarsDrive() || !EndsWithNoMoveLeft()) return Stuck(stuckWhy_);
+                if (!CarsDrive() || !EndsWithNoMoveLeft() || !MovesShownNotBelowZero()) return Stuck(stuckWhy_);
                 return NextStep();
             case Phase::Settle:
-                if (!CarsDrive() || !EndsWithNoMoveLeft()) return Stuck(stuckWhy_);
+                if (!CarsDrive() || !EndsWithNoMoveLeft() || !MovesShownNotBelowZero()) return Stuck(stuckWhy_);
                 return Settle();
             case Phase::Done:
                 return false;
@@ -634,6 +634,16 @@ private:
                     "anywhere for " + std::to_string(int(kDriveSeconds)) + " s of game time, yet the level is "
                     "neither won nor lost";
         still_.clear();
+        return false;
+    }
+
+    // The move label never shows a count below zero: the budget is a limit, not a debt. False
+    // (stuckWhy_ says so) when it does.
+    bool MovesShownNotBelowZero() {
+        const CanvasController* cc = World::Get().FindObjectOfType<CanvasController>();
+        const Text* label = cc ? cc->turnTxt.Get() : nullptr;
+        if (!label || label->text.empty() || label->text[0] != '-') return true;
+        stuckWhy_ = "level " + std::to_string(GameController::Level) + " shows " + label->text + " moves left";
         return false;
     }
 

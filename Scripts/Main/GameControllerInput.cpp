@@ -79,6 +79,15 @@ void GameController::RayCast() {
             Grid* grid = Grid::Instance();
             CanvasController* cc = A::CC();
             if (c->currentCell) {
+                // With no move left (another car still driving, or the loss would have come) an
+                // order that costs a move would spend past the budget: it is refused, the car
+                // stays selected, and the player is told as for any refused tap.
+                if ((!t->isParkingCell || t->colorId == c->lotId) && cc->turnCount <= 0) {
+                    c->FlashNumber();
+                    A::Vibrate(Vib::Warning);
+                    A::Sound(Snd::Refused);
+                    return;
+                }
                 cc->isTuto = false;
                 if (Image* img = cc->handImage.Get()) img->SetEnabled(false);
                 c->carInWay = false;

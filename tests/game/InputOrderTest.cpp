@@ -126,6 +126,29 @@ TEST_F(InputOrderTest, ARefusedTapShakesTheSpaceFlashesTheNumberAndVibratesWhenO
     }
 }
 
+// The budget is a limit: with no move left while a car still drives, a road order or an order
+// into the car's own space is refused and nothing is spent, so the count never goes below 0.
+TEST_F(InputOrderTest, WithNoMoveLeftWhileACarDrivesAnOrderIsRefused) {
+    Play(kYard);
+    cc->turnCount = 1;
+    TapCar(0);
+    TapCell(3, 2);  // the last move: car 0 drives off
+    ASSERT_EQ(cc->turnCount, 0);
+    ASSERT_EQ(CarAt(0)->movingState, CarMovingState::GoPath);
+    Car* car = CarAt(1);
+    for (const auto& [x, z] : {std::pair{3, 1}, std::pair{1, 3}}) {  // a road cell, then its own space
+        SCOPED_TRACE(z == 3 ? "own space" : "road cell");
+        TapCar(1);
+        TapCell(x, z);
+        EXPECT_EQ(cc->turnCount, 0);
+        EXPECT_EQ(car->movingState, CarMovingState::Idle);
+        EXPECT_EQ(gc->hoveringCar.Get(), car) << "still selected";
+        EXPECT_FALSE(CellAt(1, 3)->isClicked);
+    }
+    UntilIdle();
+    EXPECT_EQ(GameController::State(), GameState::GameOver) << "out of moves once car 0 stands";
+}
+
 // A double-length space takes the order on either half, at one move, and once its car has
 // parked neither half takes another car's tap.
 TEST_F(InputOrderTest, EitherHalfOfADoubleLengthSpaceOrdersTheCarIn) {
