@@ -112,7 +112,7 @@ TEST_F(CanvasControllerTest, WhatHoldsOffTheLossWithTheCounterAtZero) {
     }
 }
 
-TEST_F(CanvasControllerTest, OrdersWithTheCounterAtZeroStillCostAndTheGameEndsWhenTheCarsStand) {
+TEST_F(CanvasControllerTest, WithTheCounterAtZeroAnOrderIsRefusedAndTheGameEndsWhenTheCarsStand) {
     Play(kLot);
     TapCar(0);
     TapCell(1, 1);
@@ -125,8 +125,9 @@ TEST_F(CanvasControllerTest, OrdersWithTheCounterAtZeroStillCostAndTheGameEndsWh
     EXPECT_EQ(GameController::State(), GameState::Playing);
     TapCar(1);
     TapCell(2, 1);
-    EXPECT_EQ(cc->turnCount, -1);
-    EXPECT_EQ(turnTxt->text, "-1");
+    EXPECT_EQ(cc->turnCount, 0);
+    Frame();
+    EXPECT_EQ(turnTxt->text, "0") << "the budget is a limit";
     UntilIdle();
     Frame();
     EXPECT_EQ(GameController::State(), GameState::GameOver);
