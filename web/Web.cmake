@@ -79,6 +79,10 @@ target_link_options(parkline PRIVATE
   -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  # Binaryen's whole-module pass at its smallest setting (the files' own -O levels stay), and
+  # emscripten's small allocator: 5 KB less between them, no measurable cost per frame.
+  -Oz
+  -sMALLOC=emmalloc
   # Sound: emscripten's OpenAL, which plays through Web Audio.
   -lopenal
   # Levels and the font live under /content in the module's own file system.
