@@ -37,7 +37,7 @@ constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 
 struct GlRenderer::Program {
     GLuint id = 0;
-    GLint uViewProj = -1, uUvST = -1, uColor = -1, uTex = -1, uUseTex = -1,
+    GLint uViewProj = -1, uUvST = -1, uColor = -1, uTex = -1,
           uLit = -1, uFlat = -1, uPremul = -1, uCutoff = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1,
           uEye = -1, uWidth = -1, uViewport = -1, uKind = -1;
 };
@@ -89,8 +89,9 @@ GlRenderer::~GlRenderer() {
 // [SECTION] Programs
 
 namespace {
-GLuint Compile(GLenum kind, const char* body, std::string* error) {
-    const std::string src = std::string(PARKLINE_GLSL_VERSION) + "precision highp float;\nprecision highp int;\n" + body;
+GLuint Compile(GLenum kind, const char* body, const char* defines, std::string* error) {
+    const std::string src =
+        std::string(PARKLINE_GLSL_VERSION) + "precision highp float;\nprecision highp int;\n" + defines + body;
     const GLuint s = glCreateShader(kind);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
@@ -107,10 +108,10 @@ GLuint Compile(GLenum kind, const char* body, std::string* error) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string* error) {
-    const GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+GLuint Link(const char* vs, const char* fs, const char* defines, std::string* error) {
+    const GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, error);
     if (!v) return 0;
-    const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -155,37 +156,38 @@ GLenum GlBlend(int f) {
 glm::mat3 NormalMatrix(const Matrix4& m) { return glm::transpose(glm::inverse(glm::mat3(m))); }
 }  // namespace
 
+std::unique_ptr<GlRenderer::Program> GlRenderer::MakeProgram(const char* vs, const char* fs, const char* defines,
+                                                          std::string* error) {
+    auto p = std::make_unique<Program>();
+    p->id = Link(vs, fs, defines, error);
+    if (!p->id) return nullptr;
+    const GLuint id = p->id;
+    Locate(id, p->uViewProj, "uViewProj");
+    Locate(id, p->uUvST, "uUvST");
+    Locate(id, p->uColor, "uColor");
+    Locate(id, p->uTex, "uTex");
+    Locate(id, p->uLit, "uLit");
+    Locate(id, p->uFlat, "uFlat");
+    Locate(id, p->uPremul, "uPremul");
+    Locate(id, p->uCutoff, "uCutoff");
+    Locate(id, p->uLightDir, "uLightDir");
+    Locate(id, p->uLightColor, "uLightColor");
+    Locate(id, p->uAmbient, "uAmbient");
+    Locate(id, p->uEye, "uEye");
+    Locate(id, p->uWidth, "uWidth");
+    Locate(id, p->uViewport, "uViewport");
+    Locate(id, p->uKind, "uKind");
+    glUseProgram(id);
+    if (p->uTex >= 0) glUniform1i(p->uTex, 0);
+    return p;
+}
+
 bool GlRenderer::BuildPrograms(std::string* error) {
-    auto make = [&](const char* vs, const char* fs) -> std::unique_ptr<Program> {
-        auto p = std::make_unique<Program>();
-        p->id = Link(vs, fs, error);
-        if (!p->id) return nullptr;
-        const GLuint id = p->id;
-        Locate(id, p->uViewProj, "uViewProj");
-        Locate(id, p->uUvST, "uUvST");
-        Locate(id, p->uColor, "uColor");
-        Locate(id, p->uTex, "uTex");
-        Locate(id, p->uUseTex, "uUseTex");
-        Locate(id, p->uLit, "uLit");
-        Locate(id, p->uFlat, "uFlat");
-        Locate(id, p->uPremul, "uPremul");
-        Locate(id, p->uCutoff, "uCutoff");
-        Locate(id, p->uLightDir, "uLightDir");
-        Locate(id, p->uLightColor, "uLightColor");
-        Locate(id, p->uAmbient, "uAmbient");
-        Locate(id, p->uEye, "uEye");
-        Locate(id, p->uWidth, "uWidth");
-        Locate(id, p->uViewport, "uViewport");
-        Locate(id, p->uKind, "uKind");
-        glUseProgram(id);
-        if (p->uTex >= 0) glUniform1i(p->uTex, 0);
-        return p;
-    };
-    lit_ = make(shaders::kLitVertex, shaders::kLitFragment);
+    lit_ = MakeProgram(shaders::kLitVertex, shaders::kLitFragment, "", error);
     if (!lit_) return false;
-    outline_ = make(shaders::kOutlineVertex, shaders::kOutlineFragment);
+    outline_ = MakeProgram(shaders::kOutlineVertex, shaders::kOutlineFragment, "", error);
     if (!outline_) return false;
-    dynamic_ = make(shaders::kDynamicVertex, shaders::kDynamicFragment);
+    dynamic_ = MakeProgram(shaders::kDynamicVertex, shaders::kDynamicFragment, "", error);
     if (!dynamic_) return false;
     GLint units[shaders::kDynamicUnits];
     for (int i = 0; i < shaders::kDynamicUnits; ++i) units[i] = i;
@@ -285,9 +287,11 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(7, bufs);
     glDeleteSamplers(4, &samplers_[0][0]);
     glDeleteTextures(1, &whiteTex_);
-    for (auto* p : {&lit_, &outline_, &dynamic_})
+    for (auto* p : {&lit_, &litTextured_, &outline_, &dynamic_})
         if (*p) glDeleteProgram((*p)->id);
     lit_.reset();
+    litTextured_.reset();
+    litTexturedFailed_ = false;
     outline_.reset();
     dynamic_.reset();
     if (sceneMsFbo_) {
@@ -725,7 +729,35 @@ void GlRenderer::SetBlend(int src, int dst, bool) {
     glBlendFunc(GlBlend(src), GlBlend(dst));
 }
 
-void GlRenderer::SetLightUniforms(const Vector3& eye) {
+void GlRenderer::BeginLit(const Matrix4& viewProj, const Vector3& eye) {
+    litViewProj_ = viewProj;
+    litEye_ = eye;
+    litBound_ = nullptr;
+}
+
+const GlRenderer::Program& GlRenderer::UseLit(bool textured) {
+    if (textured && !litTextured_ && !litTexturedFailed_) {
+        std::string error;
+        litTextured_ = MakeProgram(shaders::kLitVertex, shaders::kLitFragment, "#define PARKLINE_TEXTURED 1\n", &error);
+        if (!litTextured_) {
+            // Drawn without the texture from here on rather than not at all.
+            Log::Warning("GlRenderer: no textured lit program (" + error + "); textures are left out");
+            litTexturedFailed_ = true;
+        }
+        litBound_ = nullptr;  // MakeProgram made its program current
+    }
+    const Program* want = textured && litTextured_ ? litTextured_.get() : lit_.get();
+    if (want != litBound_) {
+        litBound_ = want;
+        glUseProgram(want->id);
+        glUniformMatrix4fv(want->uViewProj, 1, GL_FALSE, glm::value_ptr(litViewProj_));
+        SetLightUniforms(*want, litEye_);
+        meshStateValid_ = false;  // what DrawMesh gave was the other program's
+    }
+    return *want;
+}
+
+void GlRenderer::SetLightUniforms(const Program& lit, const Vector3& eye) {
     Vector3 dir = RenderSettings::defaultLightDirection;
     Color col = RenderSettings::defaultLightColor;
     if (const Light* l = Light::Main()) {
@@ -735,10 +767,10 @@ void GlRenderer::SetLightUniforms(const Vector3& eye) {
     const float len = glm::length(dir);
     dir = len > 1e-6f ? dir / len : Vector3(0, -1, 0);
     const Color a = RenderSettings::ambientLight;
-    glUniform3f(lit_->uLightDir, dir.x, dir.y, dir.z);
-    glUniform3f(lit_->uLightColor, col.r, col.g, col.b);
-    glUniform3f(lit_->uAmbient, a.r, a.g, a.b);
-    glUniform3f(lit_->uEye, eye.x, eye.y, eye.z);
+    glUniform3f(lit.uLightDir, dir.x, dir.y, dir.z);
+    glUniform3f(lit.uLightColor, col.r, col.g, col.b);
+    glUniform3f(lit.uAmbient, a.r, a.g, a.b);
+    glUniform3f(lit.uEye, eye.x, eye.y, eye.z);
 }
 
 void GlRenderer::BuildInstances() {
@@ -848,16 +880,16 @@ void GlRenderer::DrawMesh(const Item& it, uint32_t firstInstance, uint32_t count
     s.flat = mat.flatShading;
     s.premul = mat.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
     s.cutoff = mat.IsKeywordEnabled("_ALPHATEST_ON") ? mat.GetFloat("_Cutoff", 0.5f) : -1.0f;
+    const Program& p = UseLit(tex);
     const MeshState& l = meshState_;
     const bool all = !meshStateValid_;
-    if (all || s.useTex != l.useTex) glUniform1i(lit_->uUseTex, s.useTex ? 1 : 0);
     if (all || s.texture != l.texture) glBindTexture(GL_TEXTURE_2D, s.texture);
     if (all || s.sampler != l.sampler) glBindSampler(0, s.sampler);
-    if (all || s.uvST != l.uvST) glUniform4f(lit_->uUvST, s.uvST.x, s.uvST.y, s.uvST.z, s.uvST.w);
-    if (all || s.lit != l.lit) glUniform1i(lit_->uLit, s.lit ? 1 : 0);
-    if (all || s.flat != l.flat) glUniform1i(lit_->uFlat, s.flat ? 1 : 0);
-    if (all || s.premul != l.premul) glUniform1i(lit_->uPremul, s.premul ? 1 : 0);
-    if (all || s.cutoff != l.cutoff) glUniform1f(lit_->uCutoff, s.cutoff);
+    if (all || s.uvST != l.uvST) glUniform4f(p.uUvST, s.uvST.x, s.uvST.y, s.uvST.z, s.uvST.w);
+    if (all || s.lit != l.lit) glUniform1i(p.uLit, s.lit ? 1 : 0);
+    if (all || s.flat != l.flat) glUniform1i(p.uFlat, s.flat ? 1 : 0);
+    if (all || s.premul != l.premul) glUniform1i(p.uPremul, s.premul ? 1 : 0);
+    if (all || s.cutoff != l.cutoff) glUniform1f(p.uCutoff, s.cutoff);
     meshState_ = s;
     meshStateValid_ = true;
     BindInstances(g, firstInstance);
@@ -902,11 +934,8 @@ void GlRenderer::DrawOpaque(const Matrix4& viewProj, const Vector3& eye, int hei
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glUseProgram(lit_->id);
-    glUniformMatrix4fv(lit_->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    SetLightUniforms(eye);
+    BeginLit(viewProj, eye);
     glActiveTexture(GL_TEXTURE0);
-    meshStateValid_ = false;
     for (const Group& g : groups_) DrawMesh(opaque_[g.item], g.first, g.count);
 
     bool any = false;
@@ -981,10 +1010,7 @@ void GlRenderer::DrawTransparent(const Matrix4& viewProj, const Vector3& eye) {
         if (it.isMesh) {
             if (current != lit_.get()) {
                 current = lit_.get();
-                glUseProgram(lit_->id);
-                glUniformMatrix4fv(lit_->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-                SetLightUniforms(eye);
-                meshStateValid_ = false;  // the dynamic draws in between bound their own textures
+                BeginLit(viewProj, eye);  // DrawMesh binds the lit program it needs
                 glEnable(GL_CULL_FACE);
             }
             SetBlend(int(it.material->srcBlend()), int(it.material->dstBlend()), false);

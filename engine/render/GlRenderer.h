@@ -110,7 +110,13 @@ private:
     // out; false (nothing appended) for a mesh that needs the mesh path.
     bool AppendFlatMesh(const Mesh& mesh, const Material& mat, const Matrix4& model, const Matrix4& viewProj);
     void SetBlend(int src, int dst, bool premultiplied);
-    void SetLightUniforms(const Vector3& eye);
+    std::unique_ptr<Program> MakeProgram(const char* vs, const char* fs, const char* defines, std::string* error);
+    // The lit pass: BeginLit keeps the camera's matrix and eye; UseLit binds the lit program for
+    // textured or untextured materials (the textured one is built the first time it is needed)
+    // with them, when it is not bound already.
+    void BeginLit(const Matrix4& viewProj, const Vector3& eye);
+    const Program& UseLit(bool textured);
+    void SetLightUniforms(const Program& lit, const Vector3& eye);
     void BindTarget(int width, int height);  // the offscreen target (made or resized) or the window
     bool BindSceneTarget(int width, int height);  // the scaled scene's target, made or resized
     void UseScreenProgram(int width, int height);  // screen-pixel drawing for the UI and the composed scene
@@ -138,7 +144,11 @@ private:
     Stats stats_;
     int frame_ = 0;
     std::vector<uint8_t> mipScratch_[2];  // TextureId's mipmap levels, kept for their capacity
-    std::unique_ptr<Program> lit_, outline_, dynamic_;
+    std::unique_ptr<Program> lit_, litTextured_, outline_, dynamic_;
+    bool litTexturedFailed_ = false;
+    const Program* litBound_ = nullptr;
+    Matrix4 litViewProj_{1};
+    Vector3 litEye_{0};
     uint32_t dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0, dynKindVbo_ = 0;
     uint32_t instVbo_ = 0;
     uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0, uiKindVbo_ = 0;

@@ -6,7 +6,9 @@ namespace pl::shaders {
 
 // Lit meshes: one directional light plus ambient, drawn instanced (every object that shares a
 // mesh and a material in one draw, its matrices per instance). Flat shading takes the face normal from
-// the screen-space derivatives of the world position, so any mesh looks low-poly.
+// the screen-space derivatives of the world position, so any mesh looks low-poly. Built without the
+// texture fetch, and with it (PARKLINE_TEXTURED) only once a textured material is drawn: a software
+// rasteriser fetches even in a branch not taken, for every fragment of the screen.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -36,7 +38,6 @@ in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uUseTex;
 uniform int uLit;
 uniform int uFlat;
 uniform int uPremul;
@@ -48,7 +49,9 @@ uniform vec3 uEye;
 out vec4 oColor;
 void main() {
     vec4 c = vColor;
-    if (uUseTex == 1) c *= texture(uTex, vUv);
+#ifdef PARKLINE_TEXTURED
+    c *= texture(uTex, vUv);
+#endif
     if (c.a < uCutoff) discard;
     if (uLit == 1) {
         vec3 n = vNormal;

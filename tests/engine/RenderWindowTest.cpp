@@ -179,8 +179,8 @@ std::shared_ptr<Material> Translucent(Color c) {
     return mat;
 }
 
-// Turning the camera round shows the box's far side: culling and winding agree on every face.
-// A translucent box (drawn with the labels and lines around it) shows only its front faces, as
+// Turning the camera round shows the box's far side: culling and winding agree on every face;
+// so for a textured box. A translucent box (drawn with the labels and lines around it) shows only its front faces, as
 // the mesh pass drew it: one layer of white at half over black.
 TEST_F(RenderWindowTest, EveryBoxFaceIsSeenFromOutside) {
     const int w = window.framebufferWidth(), h = window.framebufferHeight();
@@ -192,7 +192,11 @@ TEST_F(RenderWindowTest, EveryBoxFaceIsSeenFromOutside) {
     Msh::Box(box, {2, 2, 2});
     auto opaque = std::make_shared<Material>("Unlit/Color");
     opaque->color = Color(1, 1, 1, 1);
-    const std::pair<std::shared_ptr<Material>, int> cases[] = {{opaque, 255}, {Translucent(Color(1, 1, 1, 0.5f)), 128}};
+    // Through a grey texture, with the lit program's textured build.
+    auto textured = std::make_shared<Material>("Unlit/Texture");
+    textured->mainTexture = Texture2D::Solid(2, 2, Color(0.5f, 0.5f, 0.5f, 1));
+    const std::pair<std::shared_ptr<Material>, int> cases[] = {
+        {opaque, 255}, {Translucent(Color(1, 1, 1, 0.5f)), 128}, {textured, 128}};
     for (const auto& [mat, red] : cases) {
         SceneObject* go = SceneObject::Create("Box");
         MeshRenderer::Add(go, box, mat);
