@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <chrono>
@@ -98,7 +99,10 @@ void OpenDevice(ALCdevice*& device, ALCcontext*& context) {
     device = alcOpenDevice(nullptr);
     context = nullptr;
     if (!device) return;
-    context = alcCreateContext(device, nullptr);
+    // The game's sounds go through no effects: without auxiliary sends each of the mixer's
+    // voices is smaller (openal-soft makes 256 of them whatever the sources asked for).
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    context = alcCreateContext(device, attributes);
     if (context) return;
     alcCloseDevice(device);
     device = nullptr;
