@@ -360,7 +360,8 @@ bool Font::Bake(const Face& face) {
     glyphs_.clear();
     glyphs_.reserve(cps.size());
     std::vector<int> faceIndex(cps.size());
-    lookup_.assign(size_t(*std::max_element(cps.begin(), cps.end())) + 1, -1);
+    blockOf_.assign(size_t(*std::max_element(cps.begin(), cps.end())) / 256 + 1, -1);
+    lookup_.clear();
     for (size_t i = 0; i < cps.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
         Glyph g;
@@ -373,10 +374,15 @@ bool Font::Bake(const Face& face) {
         g.uv0 = {float(p.x0) / W, 1.0f - float(p.y1) / H};
         g.uv1 = {float(p.x1) / W, 1.0f - float(p.y0) / H};
         g.visible = p.x1 > p.x0 && p.y1 > p.y0;
-        lookup_[size_t(cps[i])] = int32_t(glyphs_.size());
+        int32_t& block = blockOf_[size_t(cps[i]) / 256];
+        if (block < 0) {
+            block = int32_t(lookup_.size());
+            lookup_.resize(lookup_.size() + 256, -1);
+        }
+        lookup_[size_t(block) + size_t(cps[i]) % 256] = int32_t(glyphs_.size());
         glyphs_.push_back(g);
     }
-    fallback_ = HasGlyph(0xFFFD) ? lookup_[0xFFFD] : (HasGlyph('?') ? lookup_['?'] : -1);
+    fallback_ = HasGlyph(0xFFFD) ? GlyphIndex(0xFFFD) : GlyphIndex('?');
 
     // Every pair of baked glyphs that kerns, asked of the face once: the file can go after.
     kernRight_.clear();
@@ -396,10 +402,16 @@ bool Font::Bake(const Face& face) {
 // ---------------------------------------------------------------------------------------------
 // Font: metrics
 
-bool Font::HasGlyph(char32_t cp) const { return cp < lookup_.size() && lookup_[cp] >= 0; }
+int32_t Font::GlyphIndex(char32_t cp) const {
+    const size_t b = size_t(cp) / 256;
+    if (b >= blockOf_.size() || blockOf_[b] < 0) return -1;
+    return lookup_[size_t(blockOf_[b]) + size_t(cp) % 256];
+}
+
+bool Font::HasGlyph(char32_t cp) const { return GlyphIndex(cp) >= 0; }
 
 const Font::Glyph* Font::Find(char32_t cp) const {
-    if (cp < lookup_.size() && lookup_[cp] >= 0) return &glyphs_[size_t(lookup_[cp])];
+    if (const int32_t i = GlyphIndex(cp); i >= 0) return &glyphs_[size_t(i)];
     return fallback_ >= 0 ? &glyphs_[size_t(fallback_)] : nullptr;
 }
 

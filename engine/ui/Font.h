@@ -182,7 +182,11 @@ private:
     // font units; pairs that don't kern are left out.
     std::vector<uint16_t> kernRight_;
     std::vector<int16_t> kernAmount_;
-    std::vector<int32_t> lookup_;  // codepoint -> glyphs_ index, -1 if not baked
+    // codepoint -> glyphs_ index, -1 if not baked, in blocks of 256 codepoints: only the blocks
+    // that hold a baked glyph are kept (a flat table up to U+FFFD would be 256 KB).
+    int32_t GlyphIndex(char32_t cp) const;
+    std::vector<int32_t> blockOf_;  // codepoint >> 8 -> first entry of its block in lookup_, or -1
+    std::vector<int32_t> lookup_;
     int fallback_ = -1;            // glyph for characters the atlas lacks
     float bakeSize_ = 64;
     float unitsPerEm_ = 1;
