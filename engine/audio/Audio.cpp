@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/efx.h>
+#if !defined(__EMSCRIPTEN__)
+#include <AL/efx.h>  // the browser's OpenAL has no effects
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -101,7 +103,11 @@ void OpenDevice(ALCdevice*& device, ALCcontext*& context) {
     if (!device) return;
     // The game's sounds go through no effects: without auxiliary sends each of the mixer's
     // voices is smaller (openal-soft makes 256 of them whatever the sources asked for).
+#if defined(__EMSCRIPTEN__)
+    const ALCint* attributes = nullptr;
+#else
     const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#endif
     context = alcCreateContext(device, attributes);
     if (context) return;
     alcCloseDevice(device);
