@@ -65,13 +65,23 @@ add_custom_command(OUTPUT ${PARKLINE_WEB_FONT}
   VERBATIM)
 add_custom_target(parkline_web_font DEPENDS ${PARKLINE_WEB_FONT})
 
+# Debian's emscripten 3.1.6 runs the closure compiler of its time, pinned in web/package.json
+# (today's release rejects its externs); web/build.sh installs it with npm ci.
+set(PARKLINE_CLOSURE ${CMAKE_SOURCE_DIR}/web/node_modules/.bin/google-closure-compiler)
+if(NOT EXISTS ${PARKLINE_CLOSURE})
+  message(FATAL_ERROR "${PARKLINE_CLOSURE} is missing: run web/build.sh (npm ci in web/)")
+endif()
+# Every link from here on (the game, and the web floor, which links with the game's options).
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env EM_CLOSURE_COMPILER=${PARKLINE_CLOSURE})
+
 # The page's main(): the game and its test hook, none of the command line's tools.
 add_executable(parkline ${CMAKE_SOURCE_DIR}/app/WebMain.cpp)
 target_link_libraries(parkline PRIVATE parkline_state)
 add_dependencies(parkline parkline_web_font)
 set_target_properties(parkline PROPERTIES SUFFIX ".js")
 file(GLOB PARKLINE_WEB_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/levels/*)
-set_property(TARGET parkline APPEND PROPERTY LINK_DEPENDS ${PARKLINE_WEB_FONT} ${PARKLINE_WEB_LEVELS})
+set_property(TARGET parkline APPEND PROPERTY LINK_DEPENDS ${PARKLINE_WEB_FONT} ${PARKLINE_WEB_LEVELS}
+             ${CMAKE_SOURCE_DIR}/web/closure-externs.js)
 target_link_options(parkline PRIVATE
   -mtail-call
   -sENVIRONMENT=web
@@ -83,6 +93,10 @@ target_link_options(parkline PRIVATE
   # emscripten's small allocator: 5 KB less between them, no measurable cost per frame.
   -Oz
   -sMALLOC=emmalloc
+  # The closure compiler for the JavaScript (18 KB less gzipped); web/closure-externs.js keeps
+  # the names the page and the browser tests share with the engine.
+  "SHELL:--closure 1"
+  "SHELL:--closure-args=--externs=${CMAKE_SOURCE_DIR}/web/closure-externs.js"
   # Sound: emscripten's OpenAL, which plays through Web Audio.
   -lopenal
   # Levels and the font live under /content in the module's own file system.

@@ -15,6 +15,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 tools/deps.sh  # every package, emscripten and fonttools among them
+web/npm-ci.sh  # the closure compiler the link runs (web/package.json pins it)
 
 export NODE_PATH=/usr/share/nodejs
 build="${PARKLINE_WEB_BUILD:-$root/build-web}"

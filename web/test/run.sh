@@ -16,16 +16,7 @@ if [ -z "${PARKLINE_CHROMIUM:-}" ] && ! command -v chromium >/dev/null && ! comm
     exit 1
   fi
 fi
-if ! command -v npm >/dev/null; then
-  echo "No npm: install Node.js and npm (Debian: apt-get install nodejs npm)" >&2
-  exit 1
-fi
-
+"$web/npm-ci.sh"
 cd "$web"
-# npm ci again only when the lock file changed since the last install.
-if [ ! -f node_modules/.package-lock.json ] || ! cmp -s package-lock.json node_modules/.parkline-lock; then
-  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
-  cp package-lock.json node_modules/.parkline-lock
-fi
 # One file after the other: each starts its own Chromium, and CI may have two cores.
 exec node --test --test-concurrency=1 --test-reporter=spec test/browser.test.js test/store.test.js test/app.test.js
