@@ -1,6 +1,8 @@
 #include "engine/prefs/PrefsJson.h"
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <map>
@@ -16,22 +18,69 @@ namespace {
 
 // The document as read: its shape, and the members a save writes back as they came.
 using Json = nlohmann::json;
-// Floats as 32-bit floats, so that the writer prints the shortest text that reads back as the
-// same float (0.1 stays "0.1", not 0.10000000149011612) and the reader rounds an entry's decimal
-// text to a float once, not through a double (which lands one step off for 7.038531e-26).
-using FloatJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
-                                       std::uint64_t, float>;
 
 // JSON has no NaN or infinities; these texts stand for them in a float entry.
 constexpr const char* kNaN = "nan";
 constexpr const char* kInf = "inf";
 constexpr const char* kNegInf = "-inf";
 
-FloatJson FloatToJson(float f) {
-    if (std::isnan(f)) return kNaN;
-    if (std::isinf(f)) return f > 0 ? kInf : kNegInf;
-    return f;
+std::string DumpJson(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// A float entry's value as the document writes it: the shortest text that reads back as the
+// same float (0.1 stays "0.1", not 0.10000000149011612), with nlohmann's own float writer.
+std::string FloatEntryText(float f) {
+    if (std::isnan(f)) return DumpJson(kNaN);
+    if (std::isinf(f)) return DumpJson(f > 0 ? kInf : kNegInf);
+    std::array<char, 64> text{};
+    return std::string(text.data(), nlohmann::detail::to_chars(text.data(), text.data() + text.size(), f));
 }
+
+// The same document read again for its float entries: each entry's "f" rounded once to a float
+// from its own text, not through a double (which lands one step off for 7.038531e-26). A
+// number past a float's range anywhere leaves `fit` false, and the doubles serve instead.
+class FloatEntries final : public nlohmann::json_sax<Json> {
+public:
+    std::map<std::string, float, std::less<>> floats;  // entry key -> its "f"
+    bool fit = true;
+
+    bool number_float(double, const std::string& text) override {
+        const float f = std::strtof(text.c_str(), nullptr);
+        if (!std::isfinite(f)) {
+            fit = false;
+            return false;
+        }
+        // The document's object, "entries", the entry's object: the entry's own member "f".
+        if (path_.size() == 3 && path_[0] == "entries" && path_[2] == "f") floats[path_[1]] = f;
+        return true;
+    }
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(std::int64_t) override { return true; }
+    bool number_unsigned(std::uint64_t) override { return true; }
+    bool string(std::string&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Push(); }
+    bool key(std::string& k) override {
+        path_.back() = k;
+        return true;
+    }
+    bool end_object() override { return Pop(); }
+    // An array's items have no key: a marker no member name can equal stands in.
+    bool start_array(std::size_t) override { return Push("\xFF[]"); }
+    bool end_array() override { return Pop(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool Push(std::string key = {}) {
+        path_.push_back(std::move(key));
+        return true;
+    }
+    bool Pop() {
+        path_.pop_back();
+        return true;
+    }
+    std::vector<std::string> path_;  // the member each open container is at
+};
 
 // Length of the well-formed sequence at text[i], or 0 with `bad` set to the length of the
 // maximal ill-formed subpart there (at least 1), after the Unicode table of well-formed bytes.
@@ -72,7 +121,7 @@ bool FitsFloat(double d) { return std::fabs(d) < std::ldexp(1.0, 128) - std::lde
 
 // One entry's value, or why it does not read. `floats` is the same entry from the float parse,
 // when there is one.
-std::string ReadEntry(const Json& item, const FloatJson* floats, PrefsValue& value) {
+std::string ReadEntry(const Json& item, const float* exact, PrefsValue& value) {
     if (!item.is_object() || item.size() != 1) return "not an object with one of \"i\", \"f\" or \"s\"";
     const auto only = item.begin();
     const std::string& type = only.key();
@@ -87,7 +136,7 @@ std::string ReadEntry(const Json& item, const FloatJson* floats, PrefsValue& val
         value = static_cast<std::int32_t>(v.get<std::int64_t>());
     } else if (type == "f") {
         if (v.is_number_float()) {
-            if (floats) value = floats->at("f").get<float>();
+            if (exact) value = *exact;
             else if (FitsFloat(v.get<double>())) value = static_cast<float>(v.get<double>());
             else return "\"f\" is beyond a 32-bit float";
         } else if (v.is_number_unsigned()) {
@@ -157,22 +206,21 @@ std::string ReplaceInvalidUtf8(std::string_view text) {
 // members are kept and written back after "entries", so later versions may add some without
 // an older build losing them.
 std::string EncodePrefs(const PrefsEntries& entries, const PrefsExtras& extras) {
-    const auto dump = [](const FloatJson& j) { return j.dump(-1, ' ', false, FloatJson::error_handler_t::replace); };
     std::string out = "{\n  \"version\": " + std::to_string(kPrefsFormatVersion) + ",\n  \"entries\": {";
     const char* separator = "\n";
     for (const auto& [key, value] : entries) {
-        FloatJson item = FloatJson::object();
-        if (const auto* i = std::get_if<std::int32_t>(&value)) item["i"] = *i;
-        else if (const auto* f = std::get_if<float>(&value)) item["f"] = FloatToJson(*f);
-        else item["s"] = std::get<std::string>(value);
+        std::string item;
+        if (const auto* i = std::get_if<std::int32_t>(&value)) item = DumpJson(Json::object({{"i", *i}}));
+        else if (const auto* f = std::get_if<float>(&value)) item = "{\"f\":" + FloatEntryText(*f) + "}";
+        else item = DumpJson(Json::object({{"s", std::get<std::string>(value)}}));
         out += separator;
-        out += "    " + dump(FloatJson(key)) + ": " + dump(item);
+        out += "    " + DumpJson(key) + ": " + item;
         separator = ",\n";
     }
     out += entries.empty() ? "}" : "\n  }";
     for (const auto& [name, text] : extras) {
         if (name == "version" || name == "entries") continue;
-        out += ",\n  " + dump(FloatJson(name)) + ": " + text;
+        out += ",\n  " + DumpJson(name) + ": " + text;
     }
     out += "\n}\n";
     return out;
@@ -208,7 +256,7 @@ bool DecodePrefs(std::string_view text, PrefsDocument& out, std::string& error) 
         return false;
     }
     if (!version->is_number_integer() || version->get<std::int64_t>() != kPrefsFormatVersion) {
-        error = "unsupported version " + Shorten(version->dump(-1, ' ', false, Json::error_handler_t::replace));
+        error = "unsupported version " + Shorten(DumpJson(*version));
         return false;
     }
     const auto items = doc.find("entries");
@@ -217,24 +265,22 @@ bool DecodePrefs(std::string_view text, PrefsDocument& out, std::string& error) 
         return false;
     }
 
-    // The same text read with float numbers: each float entry is rounded once, from its text. A
-    // number past a float's range anywhere fails that parse; the entries then come from the
-    // doubles, and one past the range is dropped.
-    FloatJson floats;
-    std::string floatError;
-    const bool haveFloats = ParseJsonInput(text, floats, floatError);
+    // The same text read again for the floats' own texts; it parsed above, so only a float's
+    // range can stop this pass.
+    FloatEntries floats;
+    const bool haveFloats = Json::sax_parse(text.begin(), text.end(), &floats) && floats.fit;
     PrefsDocument read;
     for (const auto& [key, item] : items->items()) {
-        const FloatJson* floatItem = haveFloats ? &floats.at("entries").at(key) : nullptr;
+        const auto exact = haveFloats ? floats.floats.find(key) : floats.floats.end();
         PrefsValue value;
-        if (std::string why = ReadEntry(item, floatItem, value); !why.empty())
+        if (std::string why = ReadEntry(item, exact != floats.floats.end() ? &exact->second : nullptr, value); !why.empty())
             read.dropped.push_back({key, std::move(why)});
         else
             read.entries.emplace(key, std::move(value));
     }
     for (const auto& [name, value] : doc.items())
         if (name != "version" && name != "entries")
-            read.extras.emplace(name, value.dump(-1, ' ', false, Json::error_handler_t::replace));
+            read.extras.emplace(name, DumpJson(value));
     out = std::move(read);
     return true;
 }
