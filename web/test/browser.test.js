@@ -7,7 +7,9 @@
 // Run: web/test/run.sh (installs playwright-core from the lock file), after web/build.sh.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { LEVEL1, PHONE, phonePage, playMove, ready, servedBrowser, startPlaying, state, tapAt, until } from "./browser.js";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { LEVEL1, PHONE, distDir, phonePage, playMove, ready, servedBrowser, startPlaying, state, tapAt, until } from "./browser.js";
 
 const shared = servedBrowser();
 
@@ -46,7 +48,9 @@ test("level 1 is played by touch, and the progress outlives a reload", { timeout
   await page.route("**/parkline.*.wasm", async (route) => (await held, route.continue()));
   await page.goto(shared.server.url, { waitUntil: "domcontentloaded" });
   assert.equal(await page.isVisible("#loading"), true);
-  assert.match(await page.textContent("#bytes"), /^Loading… 0\.0 of 1\.\d MB$/);
+  // The whole: the wasm's size as the build stamped it on the page.
+  const wasmSize = JSON.parse(readFileSync(join(distDir, "build.json"), "utf8")).files["parkline.wasm"].size;
+  assert.equal(await page.textContent("#bytes"), `Loading… 0.0 of ${(wasmSize / 1048576).toFixed(1)} MB`);
   release();
   await page.waitForFunction(() => window.parkline && window.parkline.firstFrameAt !== null && window.parkline.frames > 0, null, { timeout: 60000 });
   await page.waitForFunction(() => document.getElementById("loading").hidden);
