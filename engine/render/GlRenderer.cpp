@@ -33,20 +33,22 @@ constexpr float kOutlineReferenceHeight = 960;
 // colour (11), as floats.
 constexpr int kInstanceFloats = 16 + 9 + 4;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+// A mesh's vertex: position, normal, texture coordinate and its triangle's normal, as floats.
+constexpr int kMeshFloats = 3 + 3 + 2 + 3;
 }  // namespace
 
 struct GlRenderer::Program {
     GLuint id = 0;
     GLint uViewProj = -1, uUvST = -1, uColor = -1, uTex = -1,
-          uLit = -1, uFlat = -1, uPremul = -1, uCutoff = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1,
+          uLit = -1, uPremul = -1, uCutoff = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1,
           uEye = -1, uWidth = -1, uViewport = -1, uKind = -1;
 };
 
 struct GlRenderer::GpuMesh {
     const Mesh* owner = nullptr;
     uint64_t version = 0, smoothVersion = 0;
-    GLuint vao = 0, vbo = 0, ibo = 0, smoothVbo = 0;
-    GLsizei indexCount = 0;
+    GLuint vao = 0, vbo = 0, smoothVbo = 0;
+    GLsizei vertexCount = 0;  // three for each triangle drawn
 };
 
 struct GlRenderer::GpuTexture {
@@ -167,7 +169,6 @@ std::unique_ptr<GlRenderer::Program> GlRenderer::MakeProgram(const char* vs, con
     Locate(id, p->uColor, "uColor");
     Locate(id, p->uTex, "uTex");
     Locate(id, p->uLit, "uLit");
-    Locate(id, p->uFlat, "uFlat");
     Locate(id, p->uPremul, "uPremul");
     Locate(id, p->uCutoff, "uCutoff");
     Locate(id, p->uLightDir, "uLightDir");
@@ -183,8 +184,8 @@ std::unique_ptr<GlRenderer::Program> GlRenderer::MakeProgram(const char* vs, con
 }
 
 bool GlRenderer::BuildPrograms(std::string* error) {
-    lit_ = MakeProgram(shaders::kLitVertex, shaders::kLitFragment, "", error);
-    if (!lit_) return false;
+    lit_[0] = MakeProgram(shaders::kLitVertex, shaders::kLitFragment, "", error);
+    if (!lit_[0]) return false;
     outline_ = MakeProgram(shaders::kOutlineVertex, shaders::kOutlineFragment, "", error);
     if (!outline_) return false;
     dynamic_ = MakeProgram(shaders::kDynamicVertex, shaders::kDynamicFragment, "", error);
@@ -272,8 +273,8 @@ void GlRenderer::Shutdown() {
     if (!ready_) return;
     for (GpuMesh& m : meshes_) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
-        GLuint bufs[3] = {m.vbo, m.ibo, m.smoothVbo};
-        glDeleteBuffers(3, bufs);
+        GLuint bufs[2] = {m.vbo, m.smoothVbo};
+        glDeleteBuffers(2, bufs);
     }
     meshes_.clear();
     freeMeshes_.clear();
@@ -287,11 +288,12 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(7, bufs);
     glDeleteSamplers(4, &samplers_[0][0]);
     glDeleteTextures(1, &whiteTex_);
-    for (auto* p : {&lit_, &litTextured_, &outline_, &dynamic_})
+    for (auto* p : {&lit_[0], &lit_[1], &lit_[2], &lit_[3], &outline_, &dynamic_})
         if (*p) glDeleteProgram((*p)->id);
-    lit_.reset();
-    litTextured_.reset();
-    litTexturedFailed_ = false;
+    for (int v = 0; v < kLitVariants; ++v) {
+        lit_[v].reset();
+        litFailed_[v] = false;
+    }
     outline_.reset();
     dynamic_.reset();
     if (sceneMsFbo_) {
@@ -334,16 +336,17 @@ GlRenderer::GpuMesh* GlRenderer::Upload(Mesh* mesh, bool needOutline) {
         g.owner = mesh;
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        constexpr GLsizei stride = kMeshFloats * sizeof(float);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)0);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(6 * sizeof(float)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)(6 * sizeof(float)));
+        glEnableVertexAttribArray(12);
+        glVertexAttribPointer(12, 3, GL_FLOAT, GL_FALSE, stride, (void*)(8 * sizeof(float)));
         // The instance attributes; BindInstances points them into the frame's instances.
         for (GLuint a = 4; a <= 11; ++a) {
             glEnableVertexAttribArray(a);
@@ -355,35 +358,44 @@ GlRenderer::GpuMesh* GlRenderer::Upload(Mesh* mesh, bool needOutline) {
     }
     GpuMesh& g = meshes_[h - 1];
     const auto& vs = mesh->vertices();
+    const auto& ts = mesh->triangles();
+    // The corners of the triangles drawn, as indices into the mesh's vertices: triangles naming
+    // a vertex the mesh lacks are dropped rather than read out of bounds.
+    std::vector<uint32_t>& corners = uploadIndices_;
+    auto listCorners = [&] {
+        corners.clear();
+        const int n = int(vs.size());
+        for (size_t i = 0; i + 2 < ts.size(); i += 3) {
+            const int a = ts[i], b = ts[i + 1], c = ts[i + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+            corners.insert(corners.end(), {uint32_t(a), uint32_t(b), uint32_t(c)});
+        }
+    };
     if (g.version != mesh->version()) {
+        // Each triangle gets its own three vertices, each with the triangle's normal beside the
+        // vertex's own (GlShaders.h lights flat faces by it).
+        listCorners();
         const auto& ns = mesh->normals();
         const auto& uv = mesh->uv();
         std::vector<float>& data = uploadFloats_;
-        data.assign(vs.size() * 8, 0.0f);
-        for (size_t i = 0; i < vs.size(); ++i) {
-            float* d = &data[i * 8];
-            d[0] = vs[i].x, d[1] = vs[i].y, d[2] = vs[i].z;
-            if (i < ns.size()) d[3] = ns[i].x, d[4] = ns[i].y, d[5] = ns[i].z;
-            if (i < uv.size()) d[6] = uv[i].x, d[7] = uv[i].y;
+        data.assign(corners.size() * kMeshFloats, 0.0f);
+        for (size_t t = 0; t < corners.size(); t += 3) {
+            const Vector3& a = vs[corners[t]];
+            const Vector3 f = glm::cross(vs[corners[t + 1]] - a, vs[corners[t + 2]] - a);
+            const float len = glm::length(f);
+            const Vector3 face = len > 0 && std::isfinite(len) ? f / len : Vector3(0);
+            for (size_t k = t; k < t + 3; ++k) {
+                const size_t i = corners[k];
+                float* d = &data[k * kMeshFloats];
+                d[0] = vs[i].x, d[1] = vs[i].y, d[2] = vs[i].z;
+                if (i < ns.size()) d[3] = ns[i].x, d[4] = ns[i].y, d[5] = ns[i].z;
+                if (i < uv.size()) d[6] = uv[i].x, d[7] = uv[i].y;
+                d[8] = face.x, d[9] = face.y, d[10] = face.z;
+            }
         }
-        // Triangles naming a vertex the mesh lacks are dropped rather than read out of bounds.
-        std::vector<uint32_t>& idx = uploadIndices_;
-        idx.clear();
-        const auto& ts = mesh->triangles();
-        for (size_t i = 0; i + 2 < ts.size(); i += 3) {
-            const int a = ts[i], b = ts[i + 1], c = ts[i + 2];
-            const int n = int(vs.size());
-            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-            idx.push_back(uint32_t(a));
-            idx.push_back(uint32_t(b));
-            idx.push_back(uint32_t(c));
-        }
-        glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
-        glBindVertexArray(0);
-        g.indexCount = GLsizei(idx.size());
+        g.vertexCount = GLsizei(corners.size());
         g.version = mesh->version();
         g.smoothVersion = 0;
     }
@@ -395,7 +407,6 @@ GlRenderer::GpuMesh* GlRenderer::Upload(Mesh* mesh, bool needOutline) {
         if (ns.size() == vs.size()) {
             face = ns;
         } else {
-            const auto& ts = mesh->triangles();
             for (size_t i = 0; i + 2 < ts.size(); i += 3) {
                 const size_t a = size_t(ts[i]), b = size_t(ts[i + 1]), c = size_t(ts[i + 2]);
                 if (a >= vs.size() || b >= vs.size() || c >= vs.size()) continue;
@@ -411,13 +422,15 @@ GlRenderer::GpuMesh* GlRenderer::Upload(Mesh* mesh, bool needOutline) {
             const float len = glm::length(face[i]);
             if (len > 1e-12f) sums[key(vs[i])] += face[i] / len;
         }
+        // One per drawn vertex, as the mesh's buffer has them.
+        listCorners();
         std::vector<float>& data = uploadFloats_;
-        data.assign(vs.size() * 3, 0.0f);
-        for (size_t i = 0; i < vs.size(); ++i) {
-            const Vector3 s = sums[key(vs[i])];
+        data.assign(corners.size() * 3, 0.0f);
+        for (size_t k = 0; k < corners.size(); ++k) {
+            const Vector3 s = sums[key(vs[corners[k]])];
             const float len = glm::length(s);
             const Vector3 n = len > 1e-9f ? s / len : Vector3(0);
-            data[i * 3] = n.x, data[i * 3 + 1] = n.y, data[i * 3 + 2] = n.z;
+            data[k * 3] = n.x, data[k * 3 + 1] = n.y, data[k * 3 + 2] = n.z;
         }
         glBindVertexArray(g.vao);
         if (!g.smoothVbo) glGenBuffers(1, &g.smoothVbo);
@@ -507,8 +520,8 @@ void GlRenderer::CollectGarbage() {
         GpuMesh& g = meshes_[r.handle - 1];
         if (g.owner != r.mesh) continue;
         glDeleteVertexArrays(1, &g.vao);
-        GLuint bufs[3] = {g.vbo, g.ibo, g.smoothVbo};
-        glDeleteBuffers(3, bufs);
+        GLuint bufs[2] = {g.vbo, g.smoothVbo};
+        glDeleteBuffers(2, bufs);
         g = GpuMesh{};
         freeMeshes_.push_back(r.handle - 1);
     }
@@ -735,18 +748,22 @@ void GlRenderer::BeginLit(const Matrix4& viewProj, const Vector3& eye) {
     litBound_ = nullptr;
 }
 
-const GlRenderer::Program& GlRenderer::UseLit(bool textured) {
-    if (textured && !litTextured_ && !litTexturedFailed_) {
+const GlRenderer::Program& GlRenderer::UseLit(int variant) {
+    if (!lit_[variant] && !litFailed_[variant]) {
         std::string error;
-        litTextured_ = MakeProgram(shaders::kLitVertex, shaders::kLitFragment, "#define PARKLINE_TEXTURED 1\n", &error);
-        if (!litTextured_) {
-            // Drawn without the texture from here on rather than not at all.
-            Log::Warning("GlRenderer: no textured lit program (" + error + "); textures are left out");
-            litTexturedFailed_ = true;
+        std::string defines;
+        if (variant & kLitTextured) defines += "#define PARKLINE_TEXTURED 1\n";
+        if (variant & kLitSmooth) defines += "#define PARKLINE_SMOOTH 1\n";
+        lit_[variant] = MakeProgram(shaders::kLitVertex, shaders::kLitFragment, defines.c_str(), &error);
+        if (!lit_[variant]) {
+            // Drawn flat and untextured from here on rather than not at all.
+            const char* what = variant == kLitTextured ? "textures" : variant == kLitSmooth ? "smooth normals" : "textures and smooth normals";
+            Log::Warning(std::string("GlRenderer: no lit program with ") + what + " (" + error + "); drawn without");
+            litFailed_[variant] = true;
         }
         litBound_ = nullptr;  // MakeProgram made its program current
     }
-    const Program* want = textured && litTextured_ ? litTextured_.get() : lit_.get();
+    const Program* want = lit_[variant] ? lit_[variant].get() : lit_[0].get();
     if (want != litBound_) {
         litBound_ = want;
         glUseProgram(want->id);
@@ -877,25 +894,23 @@ void GlRenderer::DrawMesh(const Item& it, uint32_t firstInstance, uint32_t count
     s.sampler = samplers_[1][!tex || mat.mainTexture->filterLinear];
     s.uvST = {mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y};
     s.lit = mat.lit();
-    s.flat = mat.flatShading;
     s.premul = mat.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
     s.cutoff = mat.IsKeywordEnabled("_ALPHATEST_ON") ? mat.GetFloat("_Cutoff", 0.5f) : -1.0f;
-    const Program& p = UseLit(tex);
+    const Program& p = UseLit((tex ? kLitTextured : 0) | (s.lit && !mat.flatShading ? kLitSmooth : 0));
     const MeshState& l = meshState_;
     const bool all = !meshStateValid_;
     if (all || s.texture != l.texture) glBindTexture(GL_TEXTURE_2D, s.texture);
     if (all || s.sampler != l.sampler) glBindSampler(0, s.sampler);
     if (all || s.uvST != l.uvST) glUniform4f(p.uUvST, s.uvST.x, s.uvST.y, s.uvST.z, s.uvST.w);
     if (all || s.lit != l.lit) glUniform1i(p.uLit, s.lit ? 1 : 0);
-    if (all || s.flat != l.flat) glUniform1i(p.uFlat, s.flat ? 1 : 0);
     if (all || s.premul != l.premul) glUniform1i(p.uPremul, s.premul ? 1 : 0);
     if (all || s.cutoff != l.cutoff) glUniform1f(p.uCutoff, s.cutoff);
     meshState_ = s;
     meshStateValid_ = true;
     BindInstances(g, firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, g.vertexCount, GLsizei(count));
     ++stats_.drawCalls;
-    stats_.triangles += g.indexCount / 3 * int(count);
+    stats_.triangles += g.vertexCount / 3 * int(count);
 }
 
 void GlRenderer::DrawOutline(const Item& it, uint32_t firstInstance, uint32_t count, int height) {
@@ -904,9 +919,9 @@ void GlRenderer::DrawOutline(const Item& it, uint32_t firstInstance, uint32_t co
     glUniform1f(outline_->uWidth, it.material->outlineWidth() * float(height) / kOutlineReferenceHeight);
     glUniform4f(outline_->uColor, c.r, c.g, c.b, c.a);
     BindInstances(g, firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, g.vertexCount, GLsizei(count));
     ++stats_.drawCalls;
-    stats_.triangles += g.indexCount / 3 * int(count);
+    stats_.triangles += g.vertexCount / 3 * int(count);
 }
 
 int GlRenderer::Units::Find(GLuint texture, GLuint sampler) {
@@ -1008,8 +1023,8 @@ void GlRenderer::DrawTransparent(const Matrix4& viewProj, const Vector3& eye) {
         const DynBatch& b = batches_[k];
         const Item& it = transparent_[b.item];
         if (it.isMesh) {
-            if (current != lit_.get()) {
-                current = lit_.get();
+            if (current != lit_[0].get()) {
+                current = lit_[0].get();
                 BeginLit(viewProj, eye);  // DrawMesh binds the lit program it needs
                 glEnable(GL_CULL_FACE);
             }

@@ -111,11 +111,12 @@ private:
     bool AppendFlatMesh(const Mesh& mesh, const Material& mat, const Matrix4& model, const Matrix4& viewProj);
     void SetBlend(int src, int dst, bool premultiplied);
     std::unique_ptr<Program> MakeProgram(const char* vs, const char* fs, const char* defines, std::string* error);
-    // The lit pass: BeginLit keeps the camera's matrix and eye; UseLit binds the lit program for
-    // textured or untextured materials (the textured one is built the first time it is needed)
+    // The lit pass: BeginLit keeps the camera's matrix and eye; UseLit binds the lit program's
+    // build for a material (kLitTextured, kLitSmooth; each built the first time it is needed)
     // with them, when it is not bound already.
+    static constexpr int kLitTextured = 1, kLitSmooth = 2, kLitVariants = 4;
     void BeginLit(const Matrix4& viewProj, const Vector3& eye);
-    const Program& UseLit(bool textured);
+    const Program& UseLit(int variant);
     void SetLightUniforms(const Program& lit, const Vector3& eye);
     void BindTarget(int width, int height);  // the offscreen target (made or resized) or the window
     bool BindSceneTarget(int width, int height);  // the scaled scene's target, made or resized
@@ -124,7 +125,7 @@ private:
 
     // What DrawMesh last gave the lit program; meshStateValid_ false makes the next draw give it all.
     struct MeshState {
-        bool useTex = false, lit = true, flat = false, premul = false;
+        bool useTex = false, lit = true, premul = false;
         uint32_t texture = 0, sampler = 0;
         Vector4 uvST{1, 1, 0, 0};
         float cutoff = -1;
@@ -144,8 +145,8 @@ private:
     Stats stats_;
     int frame_ = 0;
     std::vector<uint8_t> mipScratch_[2];  // TextureId's mipmap levels, kept for their capacity
-    std::unique_ptr<Program> lit_, litTextured_, outline_, dynamic_;
-    bool litTexturedFailed_ = false;
+    std::unique_ptr<Program> lit_[kLitVariants], outline_, dynamic_;
+    bool litFailed_[kLitVariants] = {};
     const Program* litBound_ = nullptr;
     Matrix4 litViewProj_{1};
     Vector3 litEye_{0};

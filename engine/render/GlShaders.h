@@ -5,10 +5,13 @@
 namespace pl::shaders {
 
 // Lit meshes: one directional light plus ambient, drawn instanced (every object that shares a
-// mesh and a material in one draw, its matrices per instance). Flat shading takes the face normal from
-// the screen-space derivatives of the world position, so any mesh looks low-poly. Built without the
-// texture fetch, and with it (PARKLINE_TEXTURED) only once a textured material is drawn: a software
-// rasteriser fetches even in a branch not taken, for every fragment of the screen.
+// mesh and a material in one draw, its matrices per instance). Every triangle has its own three
+// vertices, each carrying the triangle's face normal, so a flat-shaded face (the low-poly look) is
+// lit once in the vertex stage and its fragments only write that colour: a software rasteriser
+// spends its time per fragment. The face normal is turned toward the eye at the vertex, which
+// holds for the whole face since a triangle is planar. Smooth normals (PARKLINE_SMOOTH) and the
+// texture fetch (PARKLINE_TEXTURED) are built only once a material needs them: a software
+// rasteriser runs even a branch not taken for every fragment of the screen.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -16,36 +19,62 @@ layout(location = 2) in vec2 aUv;
 layout(location = 4) in mat4 iModel;   // per instance: the object's world matrix
 layout(location = 8) in mat3 iNormal;  // and its normal matrix
 layout(location = 11) in vec4 iColor;  // and its material's colour
+layout(location = 12) in vec3 aFace;   // the triangle's normal, the same at its three vertices
 uniform mat4 uViewProj;
 uniform vec4 uUvST;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+// The material's colour, lit by the face. The smooth build (lit materials only) passes it unlit
+// and lights each fragment by its normal, or by the face where the mesh has no normal there.
 flat out vec4 vColor;
+#ifdef PARKLINE_SMOOTH
+flat out vec3 vFaceLight;
+out vec3 vNormal;
+#endif
+#ifdef PARKLINE_TEXTURED
+out vec2 vUv;
+#endif
 void main() {
-    vColor = iColor;
     vec4 w = iModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
+    vec3 light = vec3(1.0);
+    if (uLit == 1) {
+        vec3 n = iNormal * aFace;
+        if (dot(n, uEye - w.xyz) < 0.0) n = -n;
+        if (dot(n, n) > 0.0) n = normalize(n);
+        light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+    }
+#ifdef PARKLINE_SMOOTH
+    vColor = iColor;
+    vFaceLight = light;
     vNormal = iNormal * aNormal;
+#else
+    vColor = vec4(iColor.rgb * light, iColor.a);
+#endif
+#ifdef PARKLINE_TEXTURED
     vUv = aUv * uUvST.xy + uUvST.zw;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
 flat in vec4 vColor;
-uniform sampler2D uTex;
-uniform int uLit;
-uniform int uFlat;
-uniform int uPremul;
-uniform float uCutoff;
+#ifdef PARKLINE_SMOOTH
+flat in vec3 vFaceLight;
+in vec3 vNormal;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uEye;
+#endif
+#ifdef PARKLINE_TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+uniform int uPremul;
+uniform float uCutoff;
 out vec4 oColor;
 void main() {
     vec4 c = vColor;
@@ -53,16 +82,11 @@ void main() {
     c *= texture(uTex, vUv);
 #endif
     if (c.a < uCutoff) discard;
-    if (uLit == 1) {
-        vec3 n = vNormal;
-        if (uFlat == 1 || dot(n, n) < 1e-12) {
-            n = cross(dFdx(vWorld), dFdy(vWorld));
-            if (dot(n, uEye - vWorld) < 0.0) n = -n;
-        }
-        n = normalize(n);
-        float d = max(dot(n, -uLightDir), 0.0);
-        c.rgb *= uAmbient + uLightColor * d;
-    }
+#ifdef PARKLINE_SMOOTH
+    vec3 light = vFaceLight;
+    if (dot(vNormal, vNormal) >= 1e-12) light = uAmbient + uLightColor * max(dot(normalize(vNormal), -uLightDir), 0.0);
+    c.rgb *= light;
+#endif
     if (uPremul == 1) c.rgb *= c.a;
     oColor = c;
 }
