@@ -211,6 +211,82 @@ TEST_F(RenderWindowTest, EveryBoxFaceIsSeenFromOutside) {
     }
 }
 
+// The colour one light and the ambient give a white surface whose normal is n, in 8 bits.
+Pixel LitWhite(Vector3 n) {
+    const Vector3 dir = glm::normalize(RenderSettings::defaultLightDirection);
+    const Color a = RenderSettings::ambientLight, l = RenderSettings::defaultLightColor;
+    const float d = std::max(glm::dot(glm::normalize(n), -dir), 0.0f);
+    auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {byte(a.r + l.r * d), byte(a.g + l.g * d), byte(a.b + l.b * d)};
+}
+
+// Each face of a turned, stretched box shows the colour its own face normal lights it with; so
+// a quad's smooth normals light it where its material is not flat-shaded, and its face
+// lights it where those normals are missing.
+TEST_F(RenderWindowTest, LitMeshesShowTheLightOfTheirFacesOrTheirNormals) {
+    const int w = window.framebufferWidth(), h = window.framebufferHeight();
+    SceneObject* cam = SceneObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({4, 5, -7});
+    cam->transform()->LookAt({0, 0, 0});
+    auto* c = cam->AddComponent<Camera>();
+    c->backgroundColor = Color(0, 0, 0, 1);
+    auto expectAt = [&](const std::vector<uint8_t>& px, Vector3 world, Pixel want, const char* what) {
+        const Vector3 s = c->WorldToScreenPoint(world);
+        const Pixel got = At(px, w, int(s.x), h - int(s.y));
+        EXPECT_NEAR(got.r, want.r, 1) << what;
+        EXPECT_NEAR(got.g, want.g, 1) << what;
+        EXPECT_NEAR(got.b, want.b, 1) << what;
+    };
+
+    std::shared_ptr<Mesh> box;
+    Msh::Box(box, {2, 2, 2});
+    SceneObject* boxGo = SceneObject::Create("Box");
+    boxGo->transform()->SetEulerAngles({0, 25, 10});
+    boxGo->transform()->SetLocalScale({1.4f, 1, 0.8f});
+    MeshRenderer::Add(boxGo, box, std::make_shared<Material>());
+    std::vector<uint8_t> px = Frame();
+    px = Frame();
+    const Matrix4 model = boxGo->transform()->localToWorldMatrix();
+    const Vector3 eye = cam->transform()->position();
+    int seen = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.0f, 1.0f}) {
+            Vector3 local(0);
+            local[axis] = side;
+            const Vector3 centre = Vector3(model * Vector4(local, 1));
+            const Vector3 n = glm::normalize(Vector3(model * Vector4(local, 0)));
+            if (glm::dot(n, eye - centre) < 0.5f) continue;  // hidden or seen too edge-on
+            ++seen;
+            expectAt(px, centre, LitWhite(n), "box face");
+        }
+    EXPECT_EQ(seen, 3);
+    boxGo->SetActive(false);
+
+    // A quad facing the camera, its normals all tilted one way.
+    const Vector3 toEye = glm::normalize(eye), tilt = glm::normalize(toEye + Vector3(0, 1.5f, 0));
+    const Vector3 right = glm::normalize(glm::cross(Vector3(0, 1, 0), toEye)), up = glm::cross(toEye, right);
+    const std::vector<Vector3> corners = {-right - up, -right + up, right + up, right - up};
+    struct Case {
+        const char* what;
+        bool flat;
+        Vector3 normal;
+        Vector3 lightBy;
+    };
+    const Case cases[] = {{"flat", true, tilt, toEye}, {"smooth", false, tilt, tilt}, {"no normals", false, Vector3(0), toEye}};
+    for (const Case& k : cases) {
+        std::shared_ptr<Mesh> quad;
+        Msh::VsTsNs(quad, corners, {0, 2, 1, 0, 3, 2}, std::vector<Vector3>(4, k.normal));
+        auto mat = std::make_shared<Material>();
+        mat->flatShading = k.flat;
+        SceneObject* go = SceneObject::Create("Quad");
+        MeshRenderer::Add(go, quad, mat);
+        Frame();
+        expectAt(Frame(), Vector3(0), LitWhite(k.lightBy), k.what);
+        go->SetActive(false);
+    }
+}
+
 // Labels, dotted lines, sprites and translucent plates interleaved in depth go in one draw, in
 // their order: the nearest plate covers the label behind it, and a label lying on an opaque
 // face still shows over it.
