@@ -220,16 +220,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
     virtual void OnTriggerEnter(Collider*) {}
     virtual void OnTriggerStay(Collider*) {}
     virtual void OnTriggerExit(Collider*) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
-    virtual void OnGUI() {}
 
     // Routines run while the object is active; see Routine.h.
     RoutineId StartRoutine(Routine routine);
@@ -242,6 +238,16 @@ public:
 private:
     friend class World;
     friend class SceneObject;
+    // The hooks of the world's passes (Update, LateUpdate, FixedUpdate, OnGUI; overridden where a
+    // class has work for them). Their empty defaults tell the world that the object's class keeps
+    // them, and its passes leave that class out from then on. They are private so that nothing
+    // but the world's call reaches one: an override cannot call the default, so a default that
+    // runs means the class has no override.
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
+    virtual void OnGUI();
+
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -37,6 +37,9 @@ void World::AddObject(SceneObject* o) {
 void World::RegisterBehaviour(Behaviour* b) {
     b->creationOrder_ = nextCreationOrder_++;
     behaviours_.push_back(b);
+    const uint8_t kept = KeptDefaults(b);
+    for (int h = 0; h < kPassHooks; ++h)
+        if (!(kept & (1u << h))) passLists_[h].push_back(b);
     if (b->gameObject()->activeInHierarchy()) Activated(b);
 }
 
@@ -99,6 +102,42 @@ void World::RunStarts() {
             Guarded("Start", b, [&] { b->Start(); });
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The passes' lists
+
+void Behaviour::Update() { World::Get().KeptDefault(this, World::kUpdate); }
+void Behaviour::LateUpdate() { World::Get().KeptDefault(this, World::kLateUpdate); }
+void Behaviour::FixedUpdate() { World::Get().KeptDefault(this, World::kFixedUpdate); }
+void Behaviour::OnGUI() { World::Get().KeptDefault(this, World::kOnGUI); }
+
+void World::KeptDefault(const Behaviour* b, PassHook hook) {
+    uint8_t& kept = keptDefaults_[std::type_index(typeid(*b))];
+    if (kept & (1u << hook)) return;
+    kept |= uint8_t(1u << hook);
+    newlyKept_ |= uint8_t(1u << hook);
+}
+
+uint8_t World::KeptDefaults(const Behaviour* b) const {
+    auto it = keptDefaults_.find(std::type_index(typeid(*b)));
+    return it == keptDefaults_.end() ? 0 : it->second;
+}
+
+// After the pass: the behaviours of the classes just noted leave its list (their calls did
+// nothing), and so do the destroyed ones (the pass skips them anyway).
+void World::DropKeptDefaults(PassHook hook) {
+    newlyKept_ &= uint8_t(~(1u << hook));
+    std::erase_if(passLists_[hook], [&](const Ref<Behaviour>& r) {
+        const Behaviour* b = r.Get();
+        return !b || (KeptDefaults(b) & (1u << hook));
+    });
+}
+
+void World::PruneDead() {
+    auto dead = [](const Ref<Behaviour>& r) { return !r; };
+    std::erase_if(behaviours_, dead);
+    for (auto& list : passLists_) std::erase_if(list, dead);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -214,7 +253,7 @@ void World::FlushDestroyed() {
         for (const Ref<SceneObject>& r : objs)
             if (SceneObject* o = r.Get()) DestroyNow(o);
     }
-    std::erase_if(behaviours_, [](const Ref<Behaviour>& r) { return !r; });
+    PruneDead();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,7 +278,7 @@ void World::UnloadScene() {
     std::erase_if(destroyQueue_, [&](SceneObject* o) {
         return std::none_of(objectOrder_.begin(), objectOrder_.end(), [&](SceneObject* x) { return x == o; });
     });
-    std::erase_if(behaviours_, [](const Ref<Behaviour>& r) { return !r; });
+    PruneDead();
 }
 
 void World::RegisterTemplate(const std::string& name, std::function<SceneObject*()> builder) {
@@ -452,7 +491,7 @@ void World::RunFrame(float unscaledDt) {
         Time::accumulator_ -= Time::fixedDelta_;
         Time::inFixedStep_ = true;
         Time::fixedTime_ += Time::fixedDelta_;
-        ForEachBehaviour([](Behaviour* b) { Guarded("FixedUpdate", b, [&] { b->FixedUpdate(); }); });
+        ForEachBehaviour(kFixedUpdate, [](Behaviour* b) { Guarded("FixedUpdate", b, [&] { b->FixedUpdate(); }); });
         if (physicsStep) physicsStep();
         ++Time::stepCount_;
         ResumeRoutines(WaitKind::NextStep);
@@ -461,15 +500,15 @@ void World::RunFrame(float unscaledDt) {
     if (Time::accumulator_ < 0) Time::accumulator_ = 0;
     // 5. per-frame hooks (the UI's pointer routing runs first, as a hook of its own)
     if (beforeUpdate) beforeUpdate();
-    ForEachBehaviour([](Behaviour* b) { Guarded("Update", b, [&] { b->Update(); }); });
+    ForEachBehaviour(kUpdate, [](Behaviour* b) { Guarded("Update", b, [&] { b->Update(); }); });
     // 6. routines
     ResumeRoutines(WaitKind::NextFrame);
     // 7. late per-frame hooks
-    ForEachBehaviour([](Behaviour* b) { Guarded("LateUpdate", b, [&] { b->LateUpdate(); }); });
+    ForEachBehaviour(kLateUpdate, [](Behaviour* b) { Guarded("LateUpdate", b, [&] { b->LateUpdate(); }); });
     // 8. render and GUI pass
     if (render) render();
     if (guiBegin) guiBegin();
-    ForEachBehaviour([](Behaviour* b) { Guarded("OnGUI", b, [&] { b->OnGUI(); }); });
+    ForEachBehaviour(kOnGUI, [](Behaviour* b) { Guarded("OnGUI", b, [&] { b->OnGUI(); }); });
     if (guiEnd) guiEnd();
     // 9. end-of-frame routines
     ResumeRoutines(WaitKind::EndOfFrame);
@@ -480,8 +519,9 @@ void World::RunFrame(float unscaledDt) {
 void World::Quit() {
     if (quit_) return;
     quit_ = true;
-    snapshot_ = behaviours_;
-    for (const Ref<Behaviour>& r : snapshot_)
+    // A copy of its own: Quit may be asked from inside a pass, which walks snapshot_.
+    const std::vector<Ref<Behaviour>> all = behaviours_;
+    for (const Ref<Behaviour>& r : all)
         if (Behaviour* b = r.Get())
             if (b->isActiveAndEnabled()) Guarded("OnApplicationQuit", b, [&] { b->OnApplicationQuit(); });
 }
@@ -500,6 +540,8 @@ void World::Reset() {
     pendingAwake_.clear();
     pendingStart_.clear();
     behaviours_.clear();
+    for (auto& list : passLists_) list.clear();
+    newlyKept_ = 0;
     activeScene_.clear();
     buildDepth_ = 0;
     quit_ = false;

@@ -17,15 +17,19 @@
 //  10. objects marked for destruction (and delayed destructions that are due) go.
 //
 // Each hook pass walks a snapshot of the behaviours, so a behaviour created during a pass
-// starts in the next one. Creation (Awake) and enabling (OnEnable) happen at once for an
+// starts in the next one. A pass leaves out the behaviours whose class was seen to keep the
+// hook's empty default (the calls it makes, and their order, are the same). Creation (Awake) and enabling (OnEnable) happen at once for an
 // active object; inside a build scope (a scene builder or a template) they wait until the
 // whole tree is built, so builders can wire references first.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -129,13 +133,24 @@ private:
     void Resume(RunningRoutine& r);
     void PruneRoutines();
 
-    template <class F> void ForEachBehaviour(F&& f);
+    // The hooks of the passes, as bits of a class's mask of kept defaults.
+    enum PassHook : uint8_t { kFixedUpdate, kUpdate, kLateUpdate, kOnGUI, kPassHooks };
+    template <class F> void ForEachBehaviour(PassHook hook, F&& f);
     void RunStarts();
+    void KeptDefault(const Behaviour* b, PassHook hook);  // the default of `hook` ran for b's class
+    uint8_t KeptDefaults(const Behaviour* b) const;
+    void DropKeptDefaults(PassHook hook);
+    void PruneDead();
 
     std::vector<std::unique_ptr<SceneObject>> owned_;
     std::vector<SceneObject*> objectOrder_;
     std::vector<Ref<Behaviour>> behaviours_;  // creation order; dead entries pruned per frame
     std::vector<Ref<Behaviour>> snapshot_;
+    // Per pass, behaviours_ without those whose class is known to keep the hook's default (the
+    // same order); a class's mask of kept defaults stays for the process, as classes do.
+    std::array<std::vector<Ref<Behaviour>>, kPassHooks> passLists_;
+    std::unordered_map<std::type_index, uint8_t> keptDefaults_;
+    uint8_t newlyKept_ = 0;  // hooks whose pass list holds behaviours of a class just noted
     std::vector<Ref<Behaviour>> pendingAwake_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<SceneObject*> destroyQueue_;
@@ -155,12 +170,13 @@ private:
 };
 
 template <class F>
-void World::ForEachBehaviour(F&& f) {
-    snapshot_ = behaviours_;
+void World::ForEachBehaviour(PassHook hook, F&& f) {
+    snapshot_ = passLists_[hook];
     for (const Ref<Behaviour>& r : snapshot_) {
         Behaviour* b = r.Get();
         if (b && b->started_ && b->isActiveAndEnabled()) f(b);
     }
+    if (newlyKept_ & (1u << hook)) DropKeptDefaults(hook);
 }
 
 template <class T>

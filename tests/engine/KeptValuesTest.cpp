@@ -507,3 +507,88 @@ TEST_F(KeptValues, ComponentLookupsAnswerAsDynamicCastDoes) {
         EXPECT_FALSE(walked.empty());
     }
 }
+
+// The hook passes leave out the behaviours whose class keeps a hook's empty default (noted per
+// class when it first runs): every call of every pass, and its order, is what calling every
+// behaviour gives, through objects created, enabled, disabled and destroyed in the middle of a
+// pass, and for a subclass that brings an override its base lacks.
+namespace hooks {
+Journal* journal = nullptr;
+struct Quiet : Behaviour {  // no pass hook
+    std::string id;
+    void Start() override { journal->Add(id + ":Start"); }
+};
+struct LateOnly : Quiet {
+    void LateUpdate() override { journal->Add(id + ":LateUpdate"); }
+};
+struct UpdatesToo : LateOnly {  // an override its bases lack
+    void Update() override { journal->Add(id + ":Update"); }
+};
+struct Stepper : Quiet {
+    void FixedUpdate() override { journal->Add(id + ":FixedUpdate"); }
+    void OnGUI() override { journal->Add(id + ":OnGUI"); }
+};
+// On its first Update it disables one behaviour, enables another that has not started, destroys
+// a third object and makes a fourth; on its second it enables the first again: all of them later
+// in the pass than itself.
+struct Meddler : Quiet {
+    Behaviour* disable = nullptr;
+    Behaviour* enable = nullptr;
+    SceneObject* destroy = nullptr;
+    std::function<void()> make;
+    int frames = 0;
+    void Update() override {
+        journal->Add(id + ":Update");
+        if (frames++ == 1) disable->SetEnabled(true);
+        if (frames != 1) return;
+        disable->SetEnabled(false);
+        enable->SetEnabled(true);
+        SceneObject::Destroy(destroy);
+        make();
+    }
+};
+}  // namespace hooks
+
+TEST_F(KeptValues, HookPassesCallWhatCallingEveryBehaviourCalls) {
+    Journal j;
+    hooks::journal = &j;
+    auto make = [&]<class T>(T*, const std::string& id) {
+        T* b = SceneObject::Create(id)->AddComponent<T>();
+        b->id = id;
+        return b;
+    };
+    make((hooks::Quiet*)nullptr, "q1");
+    hooks::Meddler* m = make((hooks::Meddler*)nullptr, "m");
+    make((hooks::LateOnly*)nullptr, "l1");
+    hooks::UpdatesToo* u1 = make((hooks::UpdatesToo*)nullptr, "u1");
+    hooks::Stepper* s1 = make((hooks::Stepper*)nullptr, "s1");
+    hooks::UpdatesToo* u2 = make((hooks::UpdatesToo*)nullptr, "u2");
+    hooks::Quiet* q2 = make((hooks::Quiet*)nullptr, "q2");
+    u2->SetEnabled(false);
+    m->disable = u1;
+    m->enable = u2;
+    m->destroy = s1->gameObject();
+    m->make = [&] { make((hooks::UpdatesToo*)nullptr, "u3"); };
+    (void)q2;
+    (void)s1;
+    World& w = World::Get();
+    w.RunFrame(0.02f);  // one physics step a frame
+    // u2 was enabled too late to start this frame; s1 goes at the frame's end, after its OnGUI.
+    EXPECT_EQ(j.Joined(),
+              "q1:Start m:Start l1:Start u1:Start s1:Start q2:Start "
+              "s1:FixedUpdate m:Update l1:LateUpdate s1:OnGUI");
+    j.Clear();
+    w.RunFrame(0.02f);
+    EXPECT_EQ(j.Joined(),
+              "u2:Start u3:Start m:Update u1:Update u2:Update u3:Update "
+              "l1:LateUpdate u1:LateUpdate u2:LateUpdate u3:LateUpdate");
+    // Classes seen keeping the default stay left out; new objects of the others join in order.
+    j.Clear();
+    make((hooks::Stepper*)nullptr, "s2");
+    make((hooks::Quiet*)nullptr, "q3");
+    w.RunFrame(0.02f);
+    EXPECT_EQ(j.Joined(),
+              "s2:Start q3:Start s2:FixedUpdate m:Update u1:Update u2:Update u3:Update "
+              "l1:LateUpdate u1:LateUpdate u2:LateUpdate u3:LateUpdate s2:OnGUI");
+    hooks::journal = nullptr;
+}
