@@ -101,12 +101,11 @@ void Car::FixedUpdate() {
     SetRotation();
 
     // The last cell of the list whose centre is within 0.2 wins.
-    const Vector3 pos = tf()->position();
-    for (const Ref<Cell>& c : A::LS()->totalCells) {
-        if (!c || glm::distance(c->transform()->position(), pos) >= 0.2f) continue;
-        if (c.Get() != currentCell.Get()) recentCell = currentCell;
+    LevelSpawner* ls = A::LS();
+    ls->cellLookup.ForEachWithin(ls->totalCells, tf()->position(), 0.2f, [this](Cell* c) {
+        if (c != currentCell.Get()) recentCell = currentCell;
         currentCell = c;
-    }
+    });
 
     // A bumped car comes back upright by a tenth of its tilt per step.
     const Vector3 e = tf()->eulerAngles();

@@ -12,6 +12,7 @@
 
 #include "Scripts/Main/Car.h"
 #include "Scripts/Main/Cell.h"
+#include "Scripts/Main/CellLookup.h"
 #include "Scripts/Main/Level.h"
 #include "Scripts/Main/Singleton.h"
 #include "engine/core/World.h"
@@ -38,6 +39,7 @@ public:
     std::vector<Ref<Car>> parkedCars;   // cars that have parked, in parking order
     Color groundCol{1, 1, 1, 1};
     std::vector<Ref<Cell>> totalCells;  // every cell of the board, in registration order
+    CellLookup cellLookup;              // totalCells by board position
     std::vector<Ref<Car>> cars;         // every car of the board
     Ref<Level> currentLevel;            // the instantiated level of this scene
     std::vector<Ref<Car>> queCars;      // scene: the waiting queue cars, head first
