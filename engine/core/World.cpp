@@ -135,6 +135,9 @@ void World::DropKeptDefaults(PassHook hook) {
 }
 
 void World::PruneDead() {
+    // Only a destruction leaves dead entries: most frames have none to look for.
+    if (!deadEntries_) return;
+    deadEntries_ = false;
     auto dead = [](const Ref<Behaviour>& r) { return !r; };
     std::erase_if(behaviours_, dead);
     for (auto& list : passLists_) std::erase_if(list, dead);
@@ -169,6 +172,7 @@ static void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
 }
 
 void World::DestroyNow(SceneObject* root) {
+    deadEntries_ = true;
     std::vector<SceneObject*> subtree;
     CollectSubtree(root, subtree);
     std::vector<Ref<SceneObject>> refs(subtree.begin(), subtree.end());
@@ -211,6 +215,7 @@ void World::DestroyNow(SceneObject* root) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    deadEntries_ = true;
     Ref<Component> ref(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         Deactivated(b);

@@ -151,6 +151,7 @@ private:
     std::array<std::vector<Ref<Behaviour>>, kPassHooks> passLists_;
     std::unordered_map<std::type_index, uint8_t> keptDefaults_;
     uint8_t newlyKept_ = 0;  // hooks whose pass list holds behaviours of a class just noted
+    bool deadEntries_ = false;  // an object or component was destroyed since the lists were pruned
     std::vector<Ref<Behaviour>> pendingAwake_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<SceneObject*> destroyQueue_;
