@@ -26,7 +26,8 @@
 
 namespace pl::content {
 
-using Json = nlohmann::json;
+// The one JSON type of the game (the state dump and the progress log keep their members' order).
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -47,11 +48,14 @@ struct Refusal {
 
 std::string At(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
 
+// Of several unknown fields, the first by name is the one refused, wherever it stands.
 void OnlyKnownKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> known) {
+    const std::string* first = nullptr;
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         const bool ok = std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
-        if (!ok) Refuse(where.empty() ? Log::Echo(it.key()) : where + "." + Log::Echo(it.key()), "unknown field");
+        if (!ok && (!first || it.key() < *first)) first = &it.key();
     }
+    if (first) Refuse(where.empty() ? Log::Echo(*first) : where + "." + Log::Echo(*first), "unknown field");
 }
 
 const Json* Find(const Json& obj, const char* key) {

@@ -16,8 +16,9 @@ namespace pl {
 
 namespace {
 
-// The document as read: its shape, and the members a save writes back as they came.
-using Json = nlohmann::json;
+// The document as read: its shape, and the members a save writes back as they came. The one
+// JSON type of the game; the store goes through objects by their members' names (below).
+using Json = nlohmann::ordered_json;
 
 // JSON has no NaN or infinities; these texts stand for them in a float entry.
 constexpr const char* kNaN = "nan";
@@ -25,6 +26,22 @@ constexpr const char* kInf = "inf";
 constexpr const char* kNegInf = "-inf";
 
 std::string DumpJson(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// `j` with every object's members sorted by name, at every level: the store has always written
+// a later version's members back that way.
+Json SortedMembers(const Json& j) {
+    if (j.is_array()) {
+        Json out = Json::array();
+        for (const auto& v : j) out.push_back(SortedMembers(v));
+        return out;
+    }
+    if (!j.is_object()) return j;
+    std::map<std::string_view, const Json*> sorted;
+    for (auto it = j.begin(); it != j.end(); ++it) sorted.emplace(it.key(), &*it);
+    Json out = Json::object();
+    for (const auto& [name, v] : sorted) out.emplace(std::string(name), SortedMembers(*v));
+    return out;
+}
 
 // A float entry's value as the document writes it: the shortest text that reads back as the
 // same float (0.1 stays "0.1", not 0.10000000149011612), with nlohmann's own float writer.
@@ -256,7 +273,7 @@ bool DecodePrefs(std::string_view text, PrefsDocument& out, std::string& error) 
         return false;
     }
     if (!version->is_number_integer() || version->get<std::int64_t>() != kPrefsFormatVersion) {
-        error = "unsupported version " + Shorten(DumpJson(*version));
+        error = "unsupported version " + Shorten(DumpJson(SortedMembers(*version)));
         return false;
     }
     const auto items = doc.find("entries");
@@ -270,17 +287,20 @@ bool DecodePrefs(std::string_view text, PrefsDocument& out, std::string& error) 
     FloatEntries floats;
     const bool haveFloats = Json::sax_parse(text.begin(), text.end(), &floats) && floats.fit;
     PrefsDocument read;
-    for (const auto& [key, item] : items->items()) {
+    std::map<std::string_view, const Json*> byName;  // the entries in the order of their keys
+    for (auto it = items->begin(); it != items->end(); ++it) byName.emplace(it.key(), &*it);
+    for (const auto& [key, entry] : byName) {
+        const Json& item = *entry;
         const auto exact = haveFloats ? floats.floats.find(key) : floats.floats.end();
         PrefsValue value;
         if (std::string why = ReadEntry(item, exact != floats.floats.end() ? &exact->second : nullptr, value); !why.empty())
-            read.dropped.push_back({key, std::move(why)});
+            read.dropped.push_back({std::string(key), std::move(why)});
         else
-            read.entries.emplace(key, std::move(value));
+            read.entries.emplace(std::string(key), std::move(value));
     }
     for (const auto& [name, value] : doc.items())
         if (name != "version" && name != "entries")
-            read.extras.emplace(name, DumpJson(value));
+            read.extras.emplace(name, DumpJson(SortedMembers(value)));
     out = std::move(read);
     return true;
 }
