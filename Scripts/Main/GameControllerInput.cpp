@@ -39,11 +39,12 @@ void ClearClicked(Car* c) {
     if (c->inCell) c->inCell->isClicked = false;
 }
 
-// The one place a refused tap is decided: a tap on a space of another number than the selected
-// car's. It costs nothing and changes no order; the player sees and feels why: the space
-// shakes, the car's number flashes, a short vibration (when vibration is on).
-void RefuseTap(Car* c, Cell* t) {
-    if (SceneObject* space = t->park.Get())
+// What a refused order shows: a tap on a space of another number than the selected car's, or
+// an order with no move left. It costs nothing and changes no order; the player sees and feels
+// why: the tapped space shakes (when it is the cause), the car's number flashes, a short
+// vibration (when vibration is on).
+void RefuseTap(Car* c, Cell* shake) {
+    if (SceneObject* space = shake ? shake->park.Get() : nullptr)
         if (Park* p = space->GetComponent<Park>()) p->Shake();
     c->FlashNumber();
     A::Vibrate(Vib::Warning);
@@ -83,8 +84,7 @@ void GameController::RayCast() {
                 // order that costs a move would spend past the budget: it is refused, the car
                 // stays selected, and the player is told as for any refused tap.
                 if ((!t->isParkingCell || t->colorId == c->lotId) && cc->turnCount <= 0) {
-                    c->FlashNumber();
-                    A::Vibrate(Vib::Warning);
+                    RefuseTap(c, nullptr);
                     A::Sound(Snd::Refused);
                     return;
                 }
