@@ -69,7 +69,42 @@ struct BoxIndex {
     std::vector<uint32_t> start, items, everywhere;
     std::vector<uint32_t> fill;  // the rebuild's cursor per grid cell, kept for its capacity
     uint32_t cast = 0;
+
+    // Change stamps for the ray memos: `version` moves on at every look at the boxes; an entry
+    // whose box changed, and each grid cell (or the everywhere list) that lists it, take the
+    // version of that look. `freshAt` is the last look that made the entries or the grid afresh
+    // (or changed boxes without saying where): no memo from before it holds.
+    uint64_t version = 1, freshAt = 1;
+    std::vector<uint64_t> changedAt;      // per entry
+    std::vector<uint64_t> cellChangedAt;  // per grid cell
+    uint64_t everywhereChangedAt = 1;
 };
+
+// A cast's answer kept between frames: the cells of the board cast the same ray every frame. It
+// holds every box its grid cells hold that the ray enters (whatever their colliders' flags, which
+// are asked afresh at each cast), nearest first, ties in creation order, and the grid cells it
+// walked, which stopped where the nearest queryable hit of its making allowed (`coveredTo`: the
+// distance at which the first grid cell not walked begins; infinite when the walk went to the
+// end). A memo is brought up to date by testing again only the boxes that changed since, found
+// through the walked grid cells' stamps.
+struct MemoHit {
+    float t;
+    uint32_t entry;
+    Vector3 normal;
+};
+
+struct RayMemo {
+    Vector3 origin{0}, direction{0};
+    float maxDistance = 0;
+    uint64_t at = 0;    // the index version it matches; 0 for an empty slot
+    uint64_t used = 0;  // when it was last asked, for the replacement of the least used
+    float coveredTo = 0;
+    std::vector<uint32_t> cells;
+    std::vector<MemoHit> hits;
+};
+
+// Memos in sets of four, the least used of a set given to a new ray.
+constexpr size_t kMemoSets = 256, kMemoWays = 4;
 
 // A live collider's bounds in the step's sweep, and its place in the live list.
 struct Swept {
@@ -92,6 +127,8 @@ struct State {
     std::vector<Swept> sweep;   // the step's live colliders with finite x bounds, sorted along x
     std::vector<uint32_t> loose;  // those without
     BoxIndex index;
+    std::vector<RayMemo> memos = std::vector<RayMemo>(kMemoSets * kMemoWays);
+    uint64_t memoClock = 0;
 };
 
 State& S() {
@@ -236,6 +273,7 @@ bool InsideGrid(const BoxIndex& ix, const BoxIndex::Entry& e) {
 }
 
 void RebuildGrid(BoxIndex& ix) {
+    ix.freshAt = ix.version;
     ix.everywhere.clear();
     ix.items.clear();
     float xa = std::numeric_limits<float>::infinity(), za = xa, xb = -xa, zb = -xa;
@@ -253,6 +291,7 @@ void RebuildGrid(BoxIndex& ix) {
     if (finite == 0) {
         ix.nx = ix.nz = 0;
         ix.start.assign(1, 0);
+        ix.cellChangedAt.clear();
         for (uint32_t i = 0; i < ix.entries.size(); ++i) ix.everywhere.push_back(i);
         return;
     }
@@ -265,6 +304,7 @@ void RebuildGrid(BoxIndex& ix) {
     const size_t cells = size_t(ix.nx) * size_t(ix.nz);
     // Two passes over the boxes: count per grid cell, then place.
     ix.start.assign(cells + 1, 0);
+    ix.cellChangedAt.assign(cells, ix.version);
     for (uint32_t i = 0; i < ix.entries.size(); ++i) {
         int i0, i1, k0, k1;
         if (!Span(ix, ix.entries[i], i0, i1, k0, k1)) {
@@ -285,12 +325,14 @@ void RebuildGrid(BoxIndex& ix) {
     }
 }
 
-// Takes the collider's box as it stands now; true when the entry's bounds changed.
-bool Refresh(BoxIndex::Entry& e) {
+// Takes the collider's box as it stands now; true when the entry's bounds changed. `changed`
+// tells whether the box itself did (it may turn within the same bounds).
+bool Refresh(BoxIndex::Entry& e, bool* changed = nullptr) {
     const OrientedBox b = e.collider->worldBox();
     Vector3 lo, hi;
     b.Bounds(lo, hi);
     const bool moved = std::memcmp(&lo, &e.min, sizeof lo) != 0 || std::memcmp(&hi, &e.max, sizeof hi) != 0;
+    if (changed) *changed = std::memcmp(&b, &e.box, sizeof b) != 0;
     e.box = b;
     e.min = lo;
     e.max = hi;
@@ -298,11 +340,24 @@ bool Refresh(BoxIndex::Entry& e) {
 }
 
 // Looks at a moved entry again; false when the grid no longer lists it where its bounds lie.
-// An entry that is not listed in grid cells is tested by every cast wherever it moves.
-bool RefreshInGrid(BoxIndex& ix, BoxIndex::Entry& e) {
+// An entry that is not listed in grid cells is tested by every cast wherever it moves. A box
+// that changed stamps itself and the grid cells (or the everywhere list) that list it.
+bool RefreshInGrid(BoxIndex& ix, uint32_t i) {
+    BoxIndex::Entry& e = ix.entries[i];
     int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
     const bool listed = ix.nx > 0 && Span(ix, e, a0, a1, b0, b1);
-    if (!Refresh(e) || !listed) return true;
+    bool changed = false;
+    const bool moved = Refresh(e, &changed);
+    if (changed) {
+        ix.changedAt[i] = ix.version;
+        if (!listed) {
+            ix.everywhereChangedAt = ix.version;
+        } else {
+            for (int k = b0; k <= b1; ++k)
+                for (int j = a0; j <= a1; ++j) ix.cellChangedAt[size_t(k) * size_t(ix.nx) + size_t(j)] = ix.version;
+        }
+    }
+    if (!moved || !listed) return true;
     int c0 = 0, c1 = 0, d0 = 0, d1 = 0;
     return Span(ix, e, c0, c1, d0, d1) && InsideGrid(ix, e) && a0 == c0 && a1 == c1 && b0 == d0 && b1 == d1;
 }
@@ -315,15 +370,22 @@ BoxIndex& CurrentIndex() {
     if (ix.populationAt == Collider::populationEpoch() && ix.shapeAt == Collider::shapeEpoch() && moved.empty())
         return ix;
     bool rebuild = false;
+    ++ix.version;
     if (ix.populationAt != Collider::populationEpoch() || ix.entries.size() != s.colliders.size()) {
         // Colliders came or went: the entries follow the registration list afresh.
         std::erase_if(s.colliders, [](const Ref<Collider>& r) { return !r; });
         ix.entries.clear();
         for (const Ref<Collider>& r : s.colliders) ix.entries.push_back({r.Get(), {}, {}, {}, 0});
         for (BoxIndex::Entry& e : ix.entries) Refresh(e);
+        ix.changedAt.assign(ix.entries.size(), ix.version);
         rebuild = true;
     } else if (ix.shapeAt != Collider::shapeEpoch()) {
-        for (BoxIndex::Entry& e : ix.entries) rebuild = Refresh(e) || rebuild;
+        bool changed = false, any = false;
+        for (BoxIndex::Entry& e : ix.entries) {
+            rebuild = Refresh(e, &changed) || rebuild;
+            any = any || changed;
+        }
+        if (any) ix.freshAt = ix.version;  // the memos are made afresh rather than told where
     } else {
         // The entries are in creation order: a moved transform's colliders are found by it.
         auto byOrder = [](const BoxIndex::Entry& e, uint64_t order) { return e.collider->creationOrder() < order; };
@@ -333,7 +395,8 @@ BoxIndex& CurrentIndex() {
                 if (!c->Is(ComponentFamily::Collider)) continue;
                 const uint64_t order = static_cast<const Collider*>(c.get())->creationOrder();
                 const auto it = std::lower_bound(ix.entries.begin(), ix.entries.end(), order, byOrder);
-                if (it != ix.entries.end() && it->collider->creationOrder() == order && !RefreshInGrid(ix, *it))
+                if (it != ix.entries.end() && it->collider->creationOrder() == order &&
+                    !RefreshInGrid(ix, uint32_t(it - ix.entries.begin())))
                     rebuild = true;
             }
         }
@@ -345,28 +408,38 @@ BoxIndex& CurrentIndex() {
     return ix;
 }
 
-// Calls visit(entry index) for every box listed in a grid cell that the ray's line crosses
-// within [0, maxDistance], and for the boxes tested by every cast; each box at most once. The
-// grid cells go in order along the ray, and the walk ends at the first one that the ray enters
-// farther than *nearest: a box the ray enters nearer lies in a cell visited before.
-template <class V>
-void ForCandidates(BoxIndex& ix, const Vector3& o, const Vector3& d, float maxDistance, const float& nearest, V&& visit) {
-    const uint32_t cast = ++ix.cast;
-    if (cast == 0) {  // the counter wrapped: no box may look tested already
+// A new mark for the entries' `seen`, so that a box in several grid cells is taken once.
+uint32_t NextCast(BoxIndex& ix) {
+    if (++ix.cast == 0) {  // the counter wrapped: no box may look taken already
         for (BoxIndex::Entry& e : ix.entries) e.seen = 0;
         ix.cast = 1;
     }
+    return ix.cast;
+}
+
+// Calls visit(entry index) for every box listed in a grid cell that the ray's line crosses
+// within [0, maxDistance], and for the boxes tested by every cast; each box at most once, and
+// onCell(grid cell) before the boxes of each grid cell. The grid cells go in order along the
+// ray, and the walk ends at the first one that the ray enters farther than *nearest: a box the
+// ray enters nearer lies in a cell visited before. Returns the distance at which that first
+// grid cell not walked begins, or infinity when the walk went to the end of the line.
+template <class V, class C>
+float ForCandidates(BoxIndex& ix, const Vector3& o, const Vector3& d, float maxDistance, const float& nearest,
+                    V&& visit, C&& onCell) {
+    constexpr float kWhole = std::numeric_limits<float>::infinity();
+    const uint32_t cast = NextCast(ix);
     auto take = [&](uint32_t i) {
         BoxIndex::Entry& e = ix.entries[i];
-        if (e.seen == ix.cast) return;
-        e.seen = ix.cast;
+        if (e.seen == cast) return;
+        e.seen = cast;
         visit(i);
     };
     for (uint32_t i : ix.everywhere) take(i);
-    if (ix.nx == 0) return;
+    if (ix.nx == 0) return kWhole;
     auto cellItems = [&](int j, int k) {
         if (j < 0 || k < 0 || j >= ix.nx || k >= ix.nz) return;
         const size_t g = size_t(k) * size_t(ix.nx) + size_t(j);
+        onCell(uint32_t(g));
         for (uint32_t n = ix.start[g]; n < ix.start[g + 1]; ++n) take(ix.items[n]);
     };
     // The stretch of the line inside the grid's rectangle: [lo, hi] along the ray.
@@ -380,7 +453,7 @@ void ForCandidates(BoxIndex& ix, const Vector3& o, const Vector3& d, float maxDi
         hi = std::min(hi, tb);
         return true;
     };
-    if (!clip(o.x, d.x, ix.x0, x1) || !clip(o.z, d.z, ix.z0, z1) || !(lo <= hi)) return;
+    if (!clip(o.x, d.x, ix.x0, x1) || !clip(o.z, d.z, ix.z0, z1) || !(lo <= hi)) return kWhole;
     if (!std::isfinite(hi)) hi = lo;  // a vertical line stays in one grid cell
     const Vector3 p = o + d * lo;
     const Vector3 q = o + d * hi;
@@ -411,8 +484,17 @@ void ForCandidates(BoxIndex& ix, const Vector3& o, const Vector3& d, float maxDi
             tk += dk;
         }
         if (j < 0 || k < 0 || j >= ix.nx || k >= ix.nz) break;
-        if (entered > nearest * (1.0f + 1e-4f) + 1e-4f) break;  // with room for rounding
+        if (entered > nearest * (1.0f + 1e-4f) + 1e-4f) return entered;  // with room for rounding
     }
+    return kWhole;
+}
+
+// The shape test of a cast: true, with where and through which face, when the ray enters the
+// box within maxDistance.
+inline bool EntersWithin(const OrientedBox& box, const Vector3& origin, const Vector3& dir, float maxDistance,
+                         float& t, Vector3& n) {
+    // The sphere first: most candidates are still off the ray.
+    return !MissesBoundingSphere(box, origin, dir) && RayEnters(box, origin, dir, t, n) && t <= maxDistance;
 }
 
 // Calls f(collider, t, normal) for every collider the ray enters within maxDistance, in no
@@ -425,15 +507,104 @@ void CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
     if (!(len > 1e-12f) || !(maxDistance >= 0)) return;
     dir = direction / len;
     BoxIndex& ix = CurrentIndex();
-    ForCandidates(ix, origin, dir, maxDistance, nearest, [&](uint32_t i) {
-        const BoxIndex::Entry& e = ix.entries[i];
-        Collider* c = e.collider;
-        // The shape first: most candidates are still off the ray.
-        if (MissesBoundingSphere(e.box, origin, dir) || !Queryable(c, layerMask, hitTriggers)) return;
-        float t;
-        Vector3 n;
-        if (RayEnters(e.box, origin, dir, t, n) && t <= maxDistance) f(c, t, n);
-    });
+    ForCandidates(
+        ix, origin, dir, maxDistance, nearest,
+        [&](uint32_t i) {
+            const BoxIndex::Entry& e = ix.entries[i];
+            Collider* c = e.collider;
+            // The shape first: most candidates are still off the ray.
+            if (MissesBoundingSphere(e.box, origin, dir) || !Queryable(c, layerMask, hitTriggers)) return;
+            float t;
+            Vector3 n;
+            if (RayEnters(e.box, origin, dir, t, n) && t <= maxDistance) f(c, t, n);
+        },
+        [](uint32_t) {});
+}
+
+// Hits sorted nearest first, ties by creation order (the entries' order).
+bool HitBefore(const MemoHit& a, const MemoHit& b) { return a.t != b.t ? a.t < b.t : a.entry < b.entry; }
+
+// Makes the memo afresh for the ray as the boxes stand: the walk of a fresh cast, which ends
+// past its nearest queryable hit, keeping every box it finds the ray entering.
+void MakeMemo(BoxIndex& ix, RayMemo& m, const Vector3& origin, const Vector3& dir, float maxDistance, int layerMask,
+              bool hitTriggers) {
+    m.cells.clear();
+    m.hits.clear();
+    float nearest = Physics::Infinity;
+    m.coveredTo = ForCandidates(
+        ix, origin, dir, maxDistance, nearest,
+        [&](uint32_t i) {
+            const BoxIndex::Entry& e = ix.entries[i];
+            float t;
+            Vector3 n;
+            if (!EntersWithin(e.box, origin, dir, maxDistance, t, n)) return;
+            m.hits.push_back({t, i, n});
+            if (t < nearest && Queryable(e.collider, layerMask, hitTriggers)) nearest = t;
+        },
+        [&](uint32_t g) { m.cells.push_back(g); });
+    std::sort(m.hits.begin(), m.hits.end(), HitBefore);
+    m.at = ix.version;
+}
+
+// Tests again the boxes that changed since the memo was made or last brought up to date.
+void UpdateMemo(BoxIndex& ix, RayMemo& m, const Vector3& origin, const Vector3& dir) {
+    const uint32_t cast = NextCast(ix);
+    auto retest = [&](uint32_t i) {
+        BoxIndex::Entry& e = ix.entries[i];
+        if (e.seen == cast || ix.changedAt[i] <= m.at) return;
+        e.seen = cast;
+        std::erase_if(m.hits, [i](const MemoHit& h) { return h.entry == i; });
+        MemoHit h{0, i, Vector3(0)};
+        if (!EntersWithin(e.box, origin, dir, m.maxDistance, h.t, h.normal)) return;
+        m.hits.insert(std::upper_bound(m.hits.begin(), m.hits.end(), h, HitBefore), h);
+    };
+    if (ix.everywhereChangedAt > m.at)
+        for (uint32_t i : ix.everywhere) retest(i);
+    for (uint32_t g : m.cells)
+        if (ix.cellChangedAt[g] > m.at)
+            for (uint32_t n = ix.start[g]; n < ix.start[g + 1]; ++n) retest(ix.items[n]);
+    m.at = ix.version;
+}
+
+// The memo of this ray, up to date (made afresh if there was none, or it is from before the
+// index was last made afresh).
+RayMemo& MemoFor(State& s, BoxIndex& ix, const Vector3& origin, const Vector3& direction, const Vector3& dir,
+                 float maxDistance, int layerMask, bool hitTriggers) {
+    auto same = [&](const RayMemo& m) {
+        return m.at != 0 && std::memcmp(&m.origin, &origin, sizeof origin) == 0 &&
+               std::memcmp(&m.direction, &direction, sizeof direction) == 0 &&
+               std::memcmp(&m.maxDistance, &maxDistance, sizeof maxDistance) == 0;
+    };
+    // The set from the ray's bits, seven words multiplied in.
+    uint32_t words[7];
+    std::memcpy(words, &origin, sizeof origin);
+    std::memcpy(words + 3, &direction, sizeof direction);
+    std::memcpy(words + 6, &maxDistance, sizeof maxDistance);
+    uint64_t h = 0;
+    for (uint32_t w : words) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    RayMemo* set = &s.memos[size_t((h >> 32) % kMemoSets) * kMemoWays];
+    RayMemo* m = nullptr;
+    for (size_t w = 0; w < kMemoWays && !m; ++w)
+        if (same(set[w])) m = &set[w];
+    const uint64_t now = ++s.memoClock;
+    if (m && m->at >= ix.freshAt) {
+        if (m->at != ix.version) UpdateMemo(ix, *m, origin, dir);
+    } else {
+        if (!m) {
+            m = &set[0];
+            for (size_t w = 1; w < kMemoWays; ++w)
+                if (set[w].used < m->used) m = &set[w];
+        }
+        m->origin = origin;
+        m->direction = direction;
+        m->maxDistance = maxDistance;
+        MakeMemo(ix, *m, origin, dir, maxDistance, layerMask, hitTriggers);
+    }
+    m->used = now;
+    return *m;
 }
 
 void FillHit(RaycastHit& hit, Collider* c, const Vector3& origin, const Vector3& dir, float t, const Vector3& n) {
@@ -621,20 +792,32 @@ void Physics::Step() {
 // ---------------------------------------------------------------------------------------------
 // Ray casts and overlaps
 
+// The nearest queryable hit; ties went to the collider created first when the hits were sorted.
+// Answered from the ray's memo: the same hit a fresh cast finds, as long as the memo's walk
+// reached past it by the margin with which a fresh walk ends (else the memo is made afresh).
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, bool hitTriggers) {
-    Collider* best = nullptr;
-    float bestT = Infinity;
-    Vector3 bestN(0), dir(0);
-    CastRay(origin, direction, maxDistance, layerMask, hitTriggers, dir, bestT, [&](Collider* c, float t, const Vector3& n) {
-        // Ties keep the collider created first.
-        if (best && (t > bestT || (t == bestT && c->creationOrder() > best->creationOrder()))) return;
-        best = c;
-        bestT = t;
-        bestN = n;
-    });
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance >= 0)) return false;
+    const Vector3 dir = direction / len;
+    State& s = S();
+    BoxIndex& ix = CurrentIndex();
+    RayMemo& m = MemoFor(s, ix, origin, direction, dir, maxDistance, layerMask, hitTriggers);
+    auto nearest = [&]() -> const MemoHit* {
+        for (const MemoHit& h : m.hits)
+            if (Queryable(ix.entries[h.entry].collider, layerMask, hitTriggers)) return &h;
+        return nullptr;
+    };
+    auto reached = [&](const MemoHit* h) {
+        return m.coveredTo == Infinity || (h && m.coveredTo > h->t * (1.0f + 1e-4f) + 1e-4f);
+    };
+    const MemoHit* best = nearest();
+    if (!reached(best)) {
+        MakeMemo(ix, m, origin, dir, maxDistance, layerMask, hitTriggers);
+        best = nearest();
+    }
     if (!best) return false;
-    FillHit(hit, best, origin, dir, bestT, bestN);
+    FillHit(hit, ix.entries[best->entry].collider, origin, dir, best->t, best->normal);
     return true;
 }
 

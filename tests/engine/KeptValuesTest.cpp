@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -296,6 +297,142 @@ TEST_F(KeptValues, RayCastsThroughTheGridFindWhatTestingEveryBoxFinds) {
     World::Get().RunFrame(1.0f / 60.0f);
     objects[168]->transform()->SetPosition({-30, 0.6f, 9});
     casts("a moved car destroyed before the next cast, another driven off the board");
+}
+
+// A behaviour that runs a given function in its first FixedUpdate: changes made within a step.
+struct MidStep : Behaviour {
+    std::function<void()> run;
+    void FixedUpdate() override {
+        if (!run) return;
+        const std::function<void()> once = std::move(run);
+        run = nullptr;
+        once();
+    }
+};
+
+// A cast asked again with the same ray is answered from what it kept of the last one (the boxes
+// its line enters, brought up to date with the boxes that changed since). Over a board of cell
+// triggers, cars and a ground plane, each ray of a fixed set (backward probes from inside the
+// cells, as the cells make every frame, rays down onto the board and across it, near and far)
+// is cast twice after every kind of change a game makes between casts, with triggers hit and
+// not, and must give bit for bit the hit a fresh cast gives (RaycastAll's first), and the box
+// that testing every box finds.
+TEST_F(KeptValues, RepeatedCastsAnswerAsFreshOnesAfterEveryChange) {
+    std::vector<SceneObject*> cells, cars;
+    std::vector<SceneObject*> all;
+    auto add = [&](const char* stem, const Vector3& at, const Vector3& size, bool trigger) {
+        SceneObject* o = SceneObject::Create(Name(stem, int(all.size())));
+        o->transform()->SetPosition(at);
+        o->AddComponent<BoxCollider>(Vector3(0), size, trigger);
+        all.push_back(o);
+        return o;
+    };
+    for (int x = 0; x < 8; ++x)
+        for (int z = 0; z < 8; ++z) cells.push_back(add("Cell", {x * 2.0f, 0, z * 2.0f}, {2, 0.2f, 2}, true));
+    for (int i = 0; i < 10; ++i) cars.push_back(add("Car", {float(i % 5) * 3.0f + 1, 0.05f, float(i / 5) * 6.0f + 3}, {1.4f, 1, 3}, false));
+    SceneObject* ground = add("Ground", {8, -0.5f, 8}, {300, 0.5f, 300}, false);
+
+    struct RayCase {
+        Vector3 origin, dir;
+        float maxDistance;
+    };
+    std::vector<RayCase> rays;
+    for (SceneObject* c : cells) {
+        const Vector3 p = c->transform()->position();
+        rays.push_back({p, {0, 0, -1}, Physics::Infinity});  // the backward probe
+        rays.push_back({p + Vector3(0.3f, 0, 0), {1, 0, 0}, 5});
+        rays.push_back({p + Vector3(0.1f, 4, -0.2f), {0, -1, 0}, Physics::Infinity});
+    }
+    rays.push_back({{-10, 8, -10}, {1, -0.4f, 1}, Physics::Infinity});
+    rays.push_back({{30, 0.5f, 7}, {-1, 0, 0.01f}, Physics::Infinity});
+
+    const Collider* none = nullptr;
+    auto exact = [&](const RayCase& r, bool hitTriggers) {
+        const Vector3 unit = r.dir / glm::length(r.dir);
+        std::pair<float, const Collider*> best{0, none};
+        for (SceneObject* o : all) {
+            BoxCollider* c = o ? o->GetComponent<BoxCollider>() : nullptr;
+            if (!c || !c->isActiveAndEnabled() || (!hitTriggers && c->isTrigger) ||
+                !LayerMask::Contains(Physics::DefaultRaycastLayers, o->layer))
+                continue;
+            float t;
+            Vector3 n;
+            if (RayEnters(c->worldBox(), r.origin, unit, t, n) && t <= r.maxDistance && (!best.second || t < best.first))
+                best = {t, c};
+        }
+        return best.second;
+    };
+    int hits = 0;
+    auto casts = [&](const std::string& when, bool againstEveryBox = true) {
+        for (size_t k = 0; k < rays.size(); ++k)
+            for (int round = 0; round < 2; ++round)
+                for (bool triggers : {true, false}) {
+                    const RayCase& r = rays[k];
+                    const std::string what = when + ", ray " + std::to_string(k) + (triggers ? "" : " without triggers");
+                    RaycastHit kept;
+                    const bool got = Physics::Raycast(r.origin, r.dir, kept, r.maxDistance, Physics::DefaultRaycastLayers, triggers);
+                    const std::vector<RaycastHit> fresh =
+                        Physics::RaycastAll(r.origin, r.dir, r.maxDistance, Physics::DefaultRaycastLayers, triggers);
+                    ASSERT_EQ(got, !fresh.empty()) << what;
+                    if (againstEveryBox) ASSERT_EQ(got ? kept.collider : none, exact(r, triggers)) << what;
+                    if (!got) continue;
+                    ++hits;
+                    EXPECT_EQ(kept.collider, fresh[0].collider) << what;
+                    EXPECT_EQ(std::memcmp(&kept.distance, &fresh[0].distance, sizeof(float)), 0) << what;
+                    EXPECT_EQ(std::memcmp(&kept.point, &fresh[0].point, sizeof(Vector3)), 0) << what;
+                    EXPECT_EQ(std::memcmp(&kept.normal, &fresh[0].normal, sizeof(Vector3)), 0) << what;
+                }
+    };
+    auto box = [](SceneObject* o) { return o->GetComponent<BoxCollider>(); };
+
+    casts("as built");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a cell made solid", [&] { box(cells[9])->isTrigger = false; }},
+        {"and a trigger again", [&] { box(cells[9])->isTrigger = true; }},
+        {"a car made a trigger", [&] { box(cars[2])->isTrigger = true; }},
+        {"a cell on the ignored layer", [&] { cells[10]->layer = Layers::IgnoreRaycast; }},
+        {"and back", [&] { cells[10]->layer = 0; }},
+        {"a car deactivated", [&] { cars[0]->SetActive(false); }},
+        {"and active again", [&] { cars[0]->SetActive(true); }},
+        {"a cell disabled", [&] { box(cells[11])->SetEnabled(false); }},
+        {"and enabled", [&] { box(cells[11])->SetEnabled(true); }},
+        {"a car nudged", [&] { cars[1]->transform()->SetPosition(cars[1]->transform()->position() + Vector3(0.01f, 0, 0)); }},
+        {"a car driven across the board", [&] { cars[3]->transform()->SetPosition({9, 0.05f, 13}); }},
+        {"a car turned half round, the same bounds", [&] { cars[4]->transform()->SetEulerAngles({0, 180, 0}); }},
+        {"a cell turned a quarter, the same bounds", [&] { cells[20]->transform()->SetEulerAngles({0, 90, 0}); }},
+        {"a car lengthened", [&] { box(cars[5])->size = {1.4f, 1, 7}; }},
+        {"a car's centre moved", [&] { box(cars[6])->center = {0, 0, -2}; }},
+        {"the ground lowered", [&] { ground->transform()->SetPosition({8, -3, 8}); }},
+        {"a car put under a moved parent", [&] {
+             SceneObject* holder = SceneObject::Create("Holder");
+             cars[7]->transform()->SetParent(holder->transform());
+             holder->transform()->SetPosition({2, 0, -2});
+         }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        casts(c.what);
+    }
+
+    // Within a step: a collider made, one destroyed (it stays until the frame's end) and a car
+    // moved, each followed by the casts; and again after the frame.
+    MidStep* mid = SceneObject::Create("Mid")->AddComponent<MidStep>();
+    mid->run = [&] {
+        cars.push_back(add("Car", {5, 0.05f, 5}, {1.4f, 1, 3}, false));
+        casts("a car made within a step");
+        SceneObject::Destroy(cars[8]);
+        casts("a car destroyed within a step");
+        cars[9]->transform()->SetPosition({3, 0.05f, 11});
+        casts("a car moved within a step");
+    };
+    World::Get().RunFrame(0.02f);  // one physics step
+    ASSERT_FALSE(mid->run) << "the step should have run the changes";
+    all.erase(std::find(all.begin(), all.end(), cars[8]));
+    casts("after the frame");
+    EXPECT_GT(hits, 10000) << "the rays should hit often enough to mean something";
 }
 
 // The step finds its trigger pairs by sweeping along x: over random boxes (triggers and solids,
