@@ -37,6 +37,7 @@ ParklineKeptNames.build;
 
 // Module: what web/index.html passes the engine.
 ParklineKeptNames.maxPixelRatio;
+ParklineKeptNames.softwareGl;
 ParklineKeptNames.onFirstFrame;
 ParklineKeptNames.onStop;
 

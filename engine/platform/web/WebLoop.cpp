@@ -121,6 +121,9 @@ EM_JS(double, pl_web_max_ratio, (), {
     return m > 0 ? m : 2;
 });
 
+// The page found that WebGL runs on the CPU (web/index.html).
+EM_JS(int, pl_web_software_gl, (), { return Module.softwareGl ? 1 : 0; });
+
 EM_JS(void, pl_web_render_scale, (double scale), { window.parkline.renderScale = scale; });
 
 EM_JS(void, pl_web_stop, (const char* why), {
@@ -148,6 +151,7 @@ struct WebRun {
     bool stopped = false;
     long frame = 0;
     double maxRatio = 2;
+    bool software = false;  // WebGL runs on the CPU (the page tells)
     AdaptiveScale scale;
 
     // The drawing buffer in device pixels: the canvas's CSS size times the pixel ratio.
@@ -195,7 +199,7 @@ struct WebRun {
             renderer.RenderUi(UiDrawList::Frame(), fbW, fbH);
             if (frame == 1 && whileLoading) {
                 // The GPU starts on this frame's drawing while the CPU does the work.
-                glFlush();
+                Submit();
                 whileLoading();
                 whileLoading = nullptr;
             }
@@ -211,6 +215,24 @@ struct WebRun {
             stopped = true;
             emscripten_cancel_main_loop();
             w.Quit();
+        }
+    }
+
+    // Hands the frame's drawing so far to the GPU. glFlush alone does not on Chromium's
+    // Vulkan-backed WebGL (ANGLE keeps the render pass open until the compositor reads the
+    // picture back); a fence ends the render pass, so the flush submits. Only on a renderer that
+    // runs on the CPU, where its threads then draw while the main thread goes on: on a phone's
+    // tiled GPU a render pass split in two would cost a store and a load of the whole buffer.
+    void Submit() {
+        if (!software) {
+            glFlush();
+            return;
+        }
+        if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+            glFlush();
+            glDeleteSync(fence);
+        } else {
+            glFlush();
         }
     }
 
@@ -267,7 +289,10 @@ int RunWeb(const RunOptions& o, std::function<void()> whileLoading) {
     attr.alpha = false;  // an opaque canvas: nothing of the page shows through
     attr.depth = true;
     attr.stencil = false;
-    attr.antialias = true;
+    // Multisampling on a GPU; on a renderer that runs on the CPU it would cost every frame (and
+    // the compositor's read-back of it) several times the fill, as on the desktop.
+    run.software = pl_web_software_gl() != 0;
+    attr.antialias = !run.software;
     attr.premultipliedAlpha = true;
     attr.preserveDrawingBuffer = false;
     attr.failIfMajorPerformanceCaveat = false;
@@ -286,7 +311,10 @@ int RunWeb(const RunOptions& o, std::function<void()> whileLoading) {
     }
     run.FollowCanvas();
     InstallEngineSystems();
-    World::Get().render = [] { g_run->renderer.RenderScene(Camera::main(), g_run->fbW, g_run->fbH); };
+    World::Get().render = [] {
+        g_run->renderer.RenderScene(Camera::main(), g_run->fbW, g_run->fbH);
+        g_run->Submit();  // the 3D draws go ahead while the UI's list is made
+    };
     Audio::Open();  // its context resumes on the player's first tap
 
     // 0 fps: the browser's animation frames. Simulating an infinite loop keeps main() from
