@@ -34,6 +34,7 @@
 #include "app/StateDump.h"
 #include "content/Content.h"
 #include "content/LevelFile.h"
+#include "content/scenes/StartupScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -194,6 +195,9 @@ int RunWebGame() {
     // The level files (tens of milliseconds to read and check) wait for the second frame:
     // "Main" is built no earlier than the frame after the SDK's ready, 0.2 s in.
     content::RegisterAll(true);
+    // On a renderer that runs on the CPU, the first frame meets "Main"'s kinds of draws behind
+    // the loading screen (StartupScene.h).
+    content::WarmUpDraws(WebSoftwareGl());
     World::Get().LoadScene(content::FirstScene());
     pl_web_install_test_hook();
     pl_web_watch_page();

@@ -6,4 +6,9 @@ namespace pl::content {
 
 void RegisterStartupScene();
 
+// The first frame also draws "Main"'s kinds of pieces behind the loading screen's backdrop, so
+// that a renderer running on the CPU meets them there rather than in "Main"'s first frame. Off
+// unless asked (the web build asks on such a renderer).
+void WarmUpDraws(bool on);
+
 }  // namespace pl::content

@@ -12,13 +12,18 @@
 #include "Scripts/Main/Initializer.h"
 #include "Scripts/Main/LoadingScreen.h"
 #include "Scripts/Tools/ExceptionHandler.h"
+#include "Scripts/Main/Car.h"
 #include "content/Content.h"
+#include "content/scenes/StartupScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/PublishingSdk.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/SocialSdk.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "tests/support/Recording.h"
 
@@ -44,6 +49,7 @@ struct StartupSceneTest : ::testing::Test, test::WorldFixture {
         Log::SetEcho(true);
         PublishingSdk::Api().Reset();
         SocialSdk::Api().Reset();
+        content::WarmUpDraws(false);
         content::RegisterAll();  // a test may have put a stand-in "Main" in its place
     }
     static void Frame(int n = 1) {
@@ -149,6 +155,35 @@ TEST_F(StartupSceneTest, EveryRunStartsInStartupAndReachesMainOnceTheSdkIsReady)
     EXPECT_EQ(World::Get().activeScene(), "Main");
     EXPECT_EQ(Count("-------------- Quenly ready. --------------"), 1);
     EXPECT_EQ(SceneObject::Find("Canvas/LoadingScreen"), nullptr) << "the start-up scene is gone";
+}
+
+// The web build on a renderer that runs on the CPU draws "Main"'s kinds of pieces behind the
+// backdrop in the first frame: renderers only, nothing of the pieces' game wakes, and the set is
+// gone before the second frame draws; the run reaches "Main" as without it.
+TEST_F(StartupSceneTest, TheWarmUpDrawsAreRenderersOnlyAndGoneByTheSecondFrame) {
+    content::WarmUpDraws(true);
+    content::RegisterAll();
+    World::Get().LoadScene(content::FirstScene());
+    Frame();
+    const SceneObject* warm = SceneObject::Find("WarmUp");
+    ASSERT_NE(warm, nullptr);
+    EXPECT_TRUE(warm->activeInHierarchy());
+    EXPECT_GE(warm->GetComponentsInChildren<MeshRenderer>().size(), 10u) << "a car's, a coin's and the board's meshes";
+    EXPECT_EQ(warm->GetComponentsInChildren<Behaviour>(true).size(), 1u) << "only what puts the set away";
+    EXPECT_TRUE(warm->GetComponentsInChildren<Collider>(true).empty());
+    EXPECT_TRUE(World::Get().FindObjectsOfType<Car>().empty()) << "no piece's game woke";
+    EXPECT_EQ(SceneObject::Find("WarmUpPieces"), nullptr) << "the pieces themselves went at the end of the frame";
+    EXPECT_TRUE(Physics::OverlapSphere({0, -2, 20}, 30).empty());
+
+    Frame();
+    EXPECT_EQ(SceneObject::Find("WarmUp"), nullptr);
+    int frames = 2;
+    while (World::Get().activeScene() != "Main" && frames < 120) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(World::Get().activeScene(), "Main");
+    EXPECT_LE(frames, 16);
 }
 
 TEST_F(StartupSceneTest, AStartUpErrorShowsFromTheFirstFrameAndGoesOnIntoMain) {

@@ -65,6 +65,14 @@ test("level 1 is played by touch, and the progress outlives a reload", { timeout
   assert.equal(seen.shares.at(-1), 100);
   assert.equal(seen.goneAtFrame, 1, "the loading screen went before or after the first frame");
 
+  // Headless Chromium's WebGL runs on SwiftShader, a renderer on the CPU: the page tells the
+  // game, which then draws without multisampling (a GPU keeps 4x).
+  const gl = await page.evaluate(() => ({
+    software: window.parkline.softwareGl,
+    antialias: document.getElementById("canvas").getContext("webgl2").getContextAttributes().antialias,
+  }));
+  assert.deepEqual(gl, { software: true, antialias: false });
+
   // The drawing buffer follows the canvas's CSS size and the pixel ratio.
   const size = await page.evaluate(() => {
     const c = document.getElementById("canvas");

@@ -260,6 +260,8 @@ WebRun* g_run = nullptr;  // the one run; lives as long as the page
 
 }  // namespace
 
+bool WebSoftwareGl() { return pl_web_software_gl() != 0; }
+
 void InstallWebConsole() {
     static bool installed = false;
     if (installed) return;
@@ -291,7 +293,7 @@ int RunWeb(const RunOptions& o, std::function<void()> whileLoading) {
     attr.stencil = false;
     // Multisampling on a GPU; on a renderer that runs on the CPU it would cost every frame (and
     // the compositor's read-back of it) several times the fill, as on the desktop.
-    run.software = pl_web_software_gl() != 0;
+    run.software = WebSoftwareGl();
     attr.antialias = !run.software;
     attr.premultipliedAlpha = true;
     attr.preserveDrawingBuffer = false;

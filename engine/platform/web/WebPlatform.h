@@ -38,6 +38,11 @@ namespace pl {
 // SDK (which is ready 0.2 s in) instead of on the way to the first frame.
 int RunWeb(const RunOptions& options, std::function<void()> whileLoading = nullptr);
 
+// The page found that WebGL runs on the CPU (SwiftShader, llvmpipe: a browser that has turned
+// its GPU off). There the game draws without multisampling and hands each frame's 3D draws to
+// the renderer before the UI's.
+bool WebSoftwareGl();
+
 // Puts navigator.vibrate behind Vibrator (where the browser has it; elsewhere the calls do
 // nothing, as on a phone without a vibrator).
 void InstallWebVibrator();
