@@ -29,23 +29,35 @@ void BM_RenderedGameFrame(benchmark::State& state) {
     if (!bench::PlayLevel(state, level)) return;
     state.SetLabel(bench::ShownLabel(level));
     World& w = World::Get();
-    auto frame = [&] {
+    // The frame's parts: the main thread's own work up to glFinish (the game, and the driver's
+    // vertex work and binning, which llvmpipe does in the draw calls), then the wait for the
+    // rasterising threads, then the swap.
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    std::vector<double> ms, submit, finish;
+    auto frame = [&](bool timed) {
+        const auto a = Clock::now();
         win->PollEvents();
         w.RunFrame(1.0f / 60.0f);
         win->DrawUi();
+        const auto b = Clock::now();
         glFinish();
+        const auto c = Clock::now();
         win->Swap();
+        if (!timed) return;
+        ms.push_back(since(a, Clock::now()));
+        submit.push_back(since(a, b));
+        finish.push_back(since(b, c));
     };
-    for (int i = 0; i < 30; ++i) frame();  // uploads, the font atlas, the first layouts
-    std::vector<double> ms;
+    for (int i = 0; i < 30; ++i) frame(false);  // uploads, the font atlas, the first layouts
     ms.reserve(1 << 14);
-    for (auto _ : state) {
-        const auto a = std::chrono::steady_clock::now();
-        frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
+    submit.reserve(1 << 14);
+    finish.reserve(1 << 14);
+    for (auto _ : state) frame(true);
     std::sort(ms.begin(), ms.end());
     state.counters["frame_p50_ms"] = bench::Median(ms);
+    state.counters["submit_p50_ms"] = bench::Median(submit);
+    state.counters["finish_p50_ms"] = bench::Median(finish);
     state.counters["frame_p95_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     const auto& st = win->renderer().stats();
     state.counters["drawCalls"] = st.drawCalls;

@@ -24,6 +24,7 @@
 #include "content/templates/TemplateKit.h"
 #include "content/GameLayers.h"
 
+#include <cmath>
 #include <memory>
 
 #include "Scripts/Main/Car.h"
@@ -53,6 +54,38 @@ constexpr float kSensorHeight = 0.8f;
 constexpr Vector3 kFrontCenter{0, 0.9f, 2.25f}, kFrontSize{1.8f, kSensorHeight, 0.7f};
 constexpr Vector3 kSideCenter{1.35f, 0.9f, 0}, kSideSize{0.5f, kSensorHeight, 3.0f};
 
+// A wheel: a 12-sided disc of radius r and width w around its y axis, as Msh::Cone builds it,
+// but only the faces the board's camera can see once the wheel stands on its side (turned
+// 90 degrees about z, so the disc's -y face points away from the car): the outer face and the
+// tread except its two lowest faces. The inner face looks into the body and the lowest faces
+// point more than 60 degrees below the horizon, and the camera always looks down from more
+// than 50 degrees above it, so neither was ever drawn (they were culled or hidden), yet each
+// cost its vertices on a software rasteriser's one vertex thread.
+std::shared_ptr<Mesh> WheelMesh(float r, float w) {
+    constexpr int n = 12;
+    constexpr float kDegRad = 0.017453292f;
+    const float h = w / 2;
+    auto at = [&](int i, float y) {
+        const float ang = 360.0f / float(n) * float(i % n) * kDegRad;
+        return Vector3(std::cos(ang) * r, y, std::sin(ang) * r);
+    };
+    std::vector<Vector3> vs;
+    for (int i = 0; i < n; ++i) {
+        // The face between corners i and i + 1 faces the middle angle; its height on the
+        // standing wheel is that angle's cosine.
+        const float mid = (360.0f / float(n) * (float(i) + 0.5f)) * kDegRad;
+        if (std::cos(mid) < -0.866f) continue;
+        for (const Vector3& v : {at(i, -h), at(i, h), at(i + 1, -h), at(i + 1, -h), at(i, h), at(i + 1, h)}) vs.push_back(v);
+    }
+    for (int k = 1; k <= n - 2; ++k)
+        for (const Vector3& v : {at(0, -h), at(k, -h), at(k + 1, -h)}) vs.push_back(v);
+    std::vector<int> ts(vs.size());
+    for (size_t i = 0; i < ts.size(); ++i) ts[i] = int(i);
+    std::shared_ptr<Mesh> m;
+    Msh::VsTsUvRn2(m, vs, ts, std::vector<Vector2>(vs.size(), Vector2(0)));
+    return m;
+}
+
 struct Look {
     std::shared_ptr<Mesh> body = BoxMesh({2.4f, 0.9f, 4.2f});
     std::shared_ptr<Mesh> cabin = BoxMesh({2.0f, 0.75f, 2.2f});
@@ -73,7 +106,7 @@ struct Look {
     std::shared_ptr<Material> gold = Mat({1, 0.8f, 0.15f, 1});
 
     Look() {
-        Msh::Cone(wheel, 12, 0.45f, 0.45f, 0.35f, false);
+        wheel = WheelMesh(0.45f, 0.35f);
         Msh::Torus(ring, 32, 6, 3.0f, 0.12f, false);
         Msh::UvSphere(head, 10, 6, 0.3f, false);
         Msh::Cone(torso, 8, 0.32f, 0.26f, 0.8f, false);
@@ -145,7 +178,8 @@ SceneObject* BuildCar() {
     for (int i = 0; i < 4; ++i) {
         const float x = i % 2 ? 1.15f : -1.15f, z = i < 2 ? 1.35f : -1.35f;
         SceneObject* w = Piece("Wheel", model->transform(), look.wheel, look.tyre, {x, 0.45f, z});
-        w->transform()->SetLocalEulerAngles({0, 0, 90});
+        // Its outer face outwards: the left wheels are the right ones turned about y.
+        w->transform()->SetLocalEulerAngles({0, x < 0 ? 180.0f : 0.0f, 90});
     }
     std::vector<Ref<SceneObject>> lights;
     for (float x : {-0.75f, 0.75f}) {

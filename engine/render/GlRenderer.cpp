@@ -490,6 +490,17 @@ uint32_t GlRenderer::TextureId(const std::shared_ptr<Texture2D>& tex) {
     }
     GpuTexture& t = textures_[h - 1];
     if (t.version != tex->version) {
+        if (t.version != 0) {
+            // Changed pixels go into a new texture: writing into one that is bound, or that the
+            // frame's draws may still read, makes a software rasteriser rasterise everything
+            // drawn so far and wait for it (the error overlay refills its 1 x 1 background
+            // every frame). GL frees the old one once nothing reads it.
+            GLuint fresh = 0;
+            glGenTextures(1, &fresh);  // before the delete, so that the name is a new one
+            glDeleteTextures(1, &t.id);
+            t.id = fresh;
+            meshStateValid_ = false;  // DrawMesh may have kept the old name as bound
+        }
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // Rows bottom to top, as GL wants them. The mipmaps are made here rather than by

@@ -375,4 +375,48 @@ TEST_F(RenderWindowTest, UiCommandsSharingVerticesKeepTheirOwnTextures) {
     EXPECT_LT(ui.b, 10);
 }
 
+// A texture refilled between frames (its pixels changed, its version bumped, as the error
+// overlay's background is every frame) shows its new pixels, on a mesh and in the UI, though
+// it was bound when the last frame ended; an unchanged version keeps what was uploaded.
+TEST_F(RenderWindowTest, ARefilledTextureShowsItsNewPixels) {
+    const int w = window.framebufferWidth(), h = window.framebufferHeight();
+    SceneObject* cam = SceneObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->backgroundColor = Color(0, 0, 0, 1);
+    cam->transform()->SetPosition({0, 0, -8});
+    cam->transform()->LookAt({0, 0, 0});
+    std::shared_ptr<Mesh> box;
+    Msh::Box(box, {2, 2, 2});
+    auto textured = std::make_shared<Material>("Unlit/Texture");
+    textured->mainTexture = Texture2D::Solid(1, 1, Color(1, 0, 0, 1));
+    MeshRenderer::Add(SceneObject::Create("Box"), box, textured);
+    auto uiTex = Texture2D::Solid(1, 1, Color(1, 0, 0, 1));
+    UiDrawList& list = UiDrawList::Frame();
+    const Vector2 p[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(p, uv, Color(1, 1, 1, 1), uiTex);
+    const struct {
+        const char* what;
+        Color fill;
+        bool bump;
+        Pixel seen;
+    } steps[] = {{"first upload", Color(1, 0, 0, 1), false, {255, 0, 0}},
+                 {"refilled", Color(0, 1, 0, 1), true, {0, 255, 0}},
+                 {"refilled again", Color(0, 0, 1, 1), true, {0, 0, 255}},
+                 {"changed without a new version", Color(1, 1, 1, 1), false, {0, 0, 255}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (Texture2D* t : {textured->mainTexture.get(), uiTex.get()}) {
+            t->SetPixel(0, 0, step.fill);
+            if (step.bump) ++t->version;
+        }
+        const std::vector<uint8_t> px = Frame();
+        for (const Pixel& got : {At(px, w, w / 2, h / 2), At(px, w, 10, h - 10)}) {
+            EXPECT_NEAR(got.r, step.seen.r, 1);
+            EXPECT_NEAR(got.g, step.seen.g, 1);
+            EXPECT_NEAR(got.b, step.seen.b, 1);
+        }
+    }
+}
+
 #endif  // PARKLINE_WINDOW

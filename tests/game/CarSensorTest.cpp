@@ -329,5 +329,36 @@ TEST_F(CarSensorTest, TheTapTargetColoursTheCarAndReleasesTheLockAfterAMoment) {
     EXPECT_FALSE(c->carInWay) << "a lock from the first 0.3 s is released";
 }
 
+// The wheels carry only the faces the board's camera can see: each wheel's outer face (a
+// 12-sided disc) points away from the car on both sides, no face looks into the body, and no
+// face points more than 60 degrees below the horizon, whichever side the wheel is on.
+TEST_F(CarSensorTest, EveryWheelShowsItsOuterFaceAndNoFaceTheCameraCannotSee) {
+    Play(kLot);
+    Transform* model = CarAt(0)->modelParent.Get();
+    int wheels = 0;
+    for (int i = 0; i < model->childCount(); ++i) {
+        Transform* t = model->GetChild(i);
+        if (t->gameObject()->name != "Wheel") continue;
+        ++wheels;
+        SCOPED_TRACE(std::to_string(wheels));
+        const Matrix4 toModel = model->worldToLocalMatrix() * t->localToWorldMatrix();
+        const float out = t->localPosition().x > 0 ? 1.0f : -1.0f;
+        const Mesh& m = *t->gameObject()->GetComponent<MeshRenderer>()->DrawnMesh();
+        const auto& vs = m.vertices();
+        const auto& ts = m.triangles();
+        int outer = 0;
+        for (size_t k = 0; k + 2 < ts.size(); k += 3) {
+            const Vector3 a(toModel * Vector4(vs[size_t(ts[k])], 1)), b(toModel * Vector4(vs[size_t(ts[k + 1])], 1)),
+                c(toModel * Vector4(vs[size_t(ts[k + 2])], 1));
+            const Vector3 n = glm::normalize(glm::cross(b - a, c - a));
+            EXPECT_GT(n.x * out, -0.5f) << "a face into the body";
+            EXPECT_GT(n.y, -0.866f) << "a face only seen from below";
+            if (n.x * out > 0.999f) ++outer;
+        }
+        EXPECT_EQ(outer, 10) << "the outer disc, 12 corners in 10 triangles";
+    }
+    EXPECT_EQ(wheels, 4);
+}
+
 }  // namespace
 }  // namespace pl
