@@ -44,6 +44,7 @@ Routine Car::TurnOffLight() {
     Ref<Cell> cell = currentCell;
     if (Driver* d = driver.Get()) {
         d->isLeave = true;
+        d->ShowFigure();
         if (Animator* a = d->anim.Get()) a->SetBool("Walk", true);
         d->currentCell = cell;
         const Vector3 exit = cell ? cell->nearestExitPoint : Vector3(0, 0, 0);

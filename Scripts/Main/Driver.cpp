@@ -3,10 +3,15 @@
 #include "Scripts/Other/Tools/VectorColorQuaternion/Q.h"
 #include "Scripts/Other/Tools/VectorColorQuaternion/V3.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Renderer.h"
 
 namespace pl {
 
 void Driver::Start() { anim = GetComponent<Animator>(); }
+
+void Driver::ShowFigure() {
+    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true)) r->SetEnabled(true);
+}
 
 void Driver::Update() {
     if (!isLeave) return;

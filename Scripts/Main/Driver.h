@@ -20,6 +20,9 @@ public:
 
     void Start() override;
     void Update() override;
+    // Seated, the cabin hides the figure whole, so the template builds it undrawn (it only
+    // cost vertex work); this draws it, as the driver gets out.
+    void ShowFigure();
 };
 
 }  // namespace pl

@@ -231,12 +231,14 @@ SceneObject* BuildCar() {
     driverGo->transform()->SetLocalPosition({-0.45f, 0.5f, -0.1f});
     Driver* driver = driverGo->AddComponent<Driver>();
     AddAnimator(driverGo, "Driver");
-    Piece("Head", driverGo->transform(), look.head, look.skin, {0, 1.05f, 0});
+    // Not drawn while it sits: the cabin hides it whole (Driver::ShowFigure as it gets out).
+    Piece("Head", driverGo->transform(), look.head, look.skin, {0, 1.05f, 0})->GetComponent<MeshRenderer>()->SetEnabled(false);
     SceneObject* torso = SceneObject::Create("Torso", driverGo->transform());
     torso->transform()->SetLocalPosition({0, 0.45f, 0});
     auto* skinned = torso->AddComponent<SkinnedMeshRenderer>();
     skinned->sharedMesh = look.torso;
     skinned->SetMaterial(look.shirt);
+    skinned->SetEnabled(false);
 
     // 7: bump effects by side: left, front, right, back.
     SceneObject* bumps = SceneObject::Create("Bumps", root->transform());

@@ -72,7 +72,11 @@ TEST_F(CarEffectsTest, TheDriverGetsOutByTheDistanceToTheExitPoint) {
         Cell* cell = car->currentCell.Get();
         const Vector3 start = d->tf()->position();
         cell->nearestExitPoint = start + c.exitOffset;
+        const auto figure = d->gameObject()->GetComponentsInChildren<Renderer>(true);
+        ASSERT_EQ(figure.size(), 2u) << "head and body";
+        for (Renderer* r : figure) EXPECT_FALSE(r->isVisible()) << "seated, hidden by the cabin, not drawn";
         car->StartRoutine(car->TurnOffLight());
+        for (Renderer* r : figure) EXPECT_TRUE(r->isVisible()) << "drawn from the frame it gets out";
         EXPECT_TRUE(d->isLeave);
         EXPECT_EQ(d->currentCell.Get(), cell);
         EXPECT_TRUE(d->anim->GetBool("Walk"));
