@@ -13,8 +13,8 @@ target_compile_options(parkline_engine PUBLIC
   -Wno-deprecated-experimental-coroutine
 )
 
-# Size first: web/build.sh compiles and links at -Os, and only the files a frame of play spends
-# its time in keep -O2, where GLM's small vector and matrix operators are inlined. -Os
+# Size first: web/build.sh compiles and links at -Oz, and only the files a frame of play spends
+# its time in keep -O2, where GLM's small vector and matrix operators are inlined. -Oz
 # everywhere would make those operators calls in the transforms, ray casts and the renderer's
 # matrices; these files are where the main thread's profile of a level in play shows its time
 # (docs/performance.md, "Web build").
@@ -34,6 +34,15 @@ set(PARKLINE_WEB_HOT_SOURCES
 )
 list(TRANSFORM PARKLINE_WEB_HOT_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 set_source_files_properties(${PARKLINE_WEB_HOT_SOURCES} PROPERTIES COMPILE_OPTIONS "-O2;-finline-functions")
+
+# Binaryen's -Oz once more over the finished module: emscripten's own run comes before it drops
+# the exports and imports nothing uses, and a second run finds what that leaves (3 KB gzipped).
+# The features are exactly those the module uses (wasm exceptions and tail calls), so the pass
+# brings in no instruction a browser that runs the build lacks.
+find_program(PARKLINE_WASM_OPT wasm-opt)
+if(NOT PARKLINE_WASM_OPT)
+  message(FATAL_ERROR "wasm-opt (binaryen, which Debian's emscripten brings) is missing: run web/build.sh")
+endif()
 
 # The font, cut down to exactly the characters the font atlas bakes (engine/ui/BakedCodepoints.inc,
 # the list Font.cpp bakes from): the same atlas, metrics and kerning in 22 KB gzipped instead of
@@ -79,6 +88,10 @@ add_executable(parkline ${CMAKE_SOURCE_DIR}/app/WebMain.cpp)
 target_link_libraries(parkline PRIVATE parkline_state)
 add_dependencies(parkline parkline_web_font)
 set_target_properties(parkline PROPERTIES SUFFIX ".js")
+add_custom_command(TARGET parkline POST_BUILD
+  COMMAND ${PARKLINE_WASM_OPT} --enable-exception-handling --enable-tail-call -Oz
+          ${CMAKE_BINARY_DIR}/parkline.wasm -o ${CMAKE_BINARY_DIR}/parkline.wasm
+  VERBATIM)
 file(GLOB PARKLINE_WEB_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/levels/*)
 set_property(TARGET parkline APPEND PROPERTY LINK_DEPENDS ${PARKLINE_WEB_FONT} ${PARKLINE_WEB_LEVELS}
              ${CMAKE_SOURCE_DIR}/web/closure-externs.js)

@@ -4,7 +4,7 @@
 # the manifest and the icons, drawn from web/icon.svg); web/pack.mjs names and stamps them. tools/deps.sh installs the Debian packages it needs when run as
 # root, otherwise prints the command. Serve web/dist/ over HTTP (README, "In the browser").
 #
-#   web/build.sh                          optimised build (-Os, its hot files -O2) in build-web/
+#   web/build.sh                          optimised build (-Oz, its hot files -O2, LTO) in build-web/
 #   PARKLINE_WEB_BUILD=DIR web/build.sh   another build folder
 #
 # Emscripten runs with NODE_PATH=/usr/share/nodejs (Debian's emscripten finds its node modules
@@ -19,9 +19,9 @@ web/npm-ci.sh  # the closure compiler the link runs (web/package.json pins it)
 
 export NODE_PATH=/usr/share/nodejs
 build="${PARKLINE_WEB_BUILD:-$root/build-web}"
-# -Os for the download; web/Web.cmake gives the files a frame spends its time in -O2 with
+# -Oz for the download; web/Web.cmake gives the files a frame spends its time in -O2 with
 # inlining back on (docs/performance.md, "Web build").
-emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-Os -DNDEBUG" >/dev/null
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG" >/dev/null
 ninja -C "$build" parkline parkline_web_floor  # the floor page: tools/bench.sh --web
 
 # The files under their plain names, then packed into web/dist/ under their content's names.
