@@ -136,6 +136,14 @@ GLuint Link(const char* vs, const char* fs, const char* defines, std::string* er
     return p;
 }
 
+// Mesa keeps the GLSL compiler's built-in functions (6 MB of heap) from the first compile on
+// until told to let them go; a later compile builds them again (about 3.5 ms here).
+void ReleaseCompiler() {
+#if !defined(__EMSCRIPTEN__)
+    glReleaseShaderCompiler();
+#endif
+}
+
 void Locate(GLuint id, GLint& loc, const char* name) { loc = glGetUniformLocation(id, name); }
 
 GLenum GlBlend(int f) {
@@ -194,6 +202,7 @@ bool GlRenderer::BuildPrograms(std::string* error) {
     for (int i = 0; i < shaders::kDynamicUnits; ++i) units[i] = i;
     glUseProgram(dynamic_->id);
     glUniform1iv(dynamic_->uTex, shaders::kDynamicUnits, units);
+    ReleaseCompiler();
     return true;
 }
 
@@ -773,6 +782,7 @@ const GlRenderer::Program& GlRenderer::UseLit(int variant) {
             litFailed_[variant] = true;
         }
         litBound_ = nullptr;  // MakeProgram made its program current
+        ReleaseCompiler();
     }
     const Program* want = lit_[variant] ? lit_[variant].get() : lit_[0].get();
     if (want != litBound_) {
