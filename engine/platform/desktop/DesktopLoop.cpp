@@ -118,10 +118,14 @@ int RunDesktop(const RunOptions& o) {
     desc.title = o.title;
     desc.samples = o.samples;
     // The sound device and the font's atlas are made on worker threads while the GL context
-    // is: neither needs it, and the first frame no longer waits for them. Sound lives as long
-    // as the window: a run without one opens no device.
-    Audio::OpenInBackground();
-    Font::PrepareDefault();
+    // is: neither needs it, and the first frame no longer waits for them. They start once GLFW
+    // is up: started before, they slowed glfwInit's loading of the GL libraries by about as
+    // much as they took off the first frame. Sound lives as long as the window: a run without
+    // one opens no device.
+    desc.whileContextIsMade = [] {
+        Audio::OpenInBackground();
+        Font::PrepareDefault();
+    };
     std::string error;
     if (!window.Open(desc, &error)) {
         Audio::Close();

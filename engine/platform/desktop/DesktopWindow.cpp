@@ -86,6 +86,7 @@ bool DesktopWindow::Open(const WindowDesc& d, std::string* error) {
         if (error) *error = "GLFW could not start (" + (g_glfwError.empty() ? std::string("no display?") : g_glfwError) + ")";
         return false;
     }
+    if (d.whileContextIsMade) d.whileContextIsMade();
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct WindowDesc {
     // costs about a third of each frame and a hundred milliseconds of start-up; 0 for none.
     int samples = -1;
     bool resizable = true;
+    // Called once GLFW is up, just before the GL context is made (the longest step of a
+    // window's start): work that another thread can do meanwhile starts here.
+    std::function<void()> whileContextIsMade;
 };
 
 class DesktopWindow {
