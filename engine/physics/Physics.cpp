@@ -15,17 +15,6 @@ namespace pl {
 
 namespace {
 
-// A collider that may take part in this step, with its shape computed once.
-struct Live {
-    Ref<Collider> ref;
-    uint64_t order;
-    OrientedBox box;
-    Vector3 min, max;
-    const Rigidbody* body;
-    int layer;
-    bool trigger;
-};
-
 // Two colliders overlapping at a step, the one created first in `a`. Kept sorted by order.
 struct Pair {
     uint64_t a, b;
@@ -105,6 +94,17 @@ struct RayMemo {
 
 // Memos in sets of four, the least used of a set given to a new ray.
 constexpr size_t kMemoSets = 256, kMemoWays = 4;
+
+// A collider that may take part in this step, with its shape as the casts' index holds it (the
+// index is not touched while the step's pairs are found).
+struct Live {
+    Ref<Collider> ref;
+    uint64_t order;
+    const BoxIndex::Entry* shape;
+    const Rigidbody* body;
+    int layer;
+    bool trigger;
+};
 
 // A live collider's bounds in the step's sweep, and its place in the live list.
 struct Swept {
@@ -722,8 +722,8 @@ void Physics::Step() {
         const BoxIndex::Entry& e = ix.entries[n];
         Collider* c = e.collider;
         if (!c->isActiveAndEnabled()) continue;
-        s.live.push_back({s.colliders[n], c->creationOrder(), e.box, e.min, e.max, c->attachedRigidbody(),
-                          c->gameObject()->layer, c->isTrigger});
+        s.live.push_back({s.colliders[n], c->creationOrder(), &e, c->attachedRigidbody(), c->gameObject()->layer,
+                          c->isTrigger});
     }
     // Sweep and prune along x: a box meets only the boxes whose x span begins before its own
     // ends. Each pair is tested with the one created first on the left, as testing every two in
@@ -736,8 +736,10 @@ void Physics::Step() {
         if (!a.trigger && !b.trigger) return;
         if (a.body && a.body == b.body) return;
         if (Ignored(s.ignore, a.layer, b.layer)) return;
-        if (glm::any(glm::lessThan(a.max, b.min)) || glm::any(glm::lessThan(b.max, a.min))) return;
-        if (!Overlaps(a.box, b.box)) return;
+        const BoxIndex::Entry& ea = *a.shape;
+        const BoxIndex::Entry& eb = *b.shape;
+        if (glm::any(glm::lessThan(ea.max, eb.min)) || glm::any(glm::lessThan(eb.max, ea.min))) return;
+        if (!Overlaps(ea.box, eb.box)) return;
         s.current.push_back({a.order, b.order, a.ref, b.ref});
     };
     // The sweep runs over its own compact copy of the bounds; a pair whose y or z spans do not
@@ -745,7 +747,7 @@ void Physics::Step() {
     s.sweep.clear();
     s.loose.clear();
     for (uint32_t i = 0; i < s.live.size(); ++i) {
-        const Live& l = s.live[i];
+        const BoxIndex::Entry& l = *s.live[i].shape;
         if (std::isfinite(l.min.x) && std::isfinite(l.max.x))
             s.sweep.push_back({l.min.x, l.max.x, l.min.y, l.max.y, l.min.z, l.max.z, i});
         else
