@@ -67,6 +67,10 @@ struct BoxIndex {
     std::vector<uint64_t> changedAt;      // per entry
     std::vector<uint64_t> cellChangedAt;  // per grid cell
     uint64_t everywhereChangedAt = 1;
+    // The moved entries that left the grid cells they were listed in at this look: when the grid
+    // is rebuilt over the same rectangle and cells, the memos are told where they went instead
+    // of being made afresh.
+    std::vector<uint32_t> relisted;
 };
 
 // A cast's answer kept between frames: the cells of the board cast the same ray every frame. It
@@ -128,6 +132,7 @@ struct State {
     std::vector<uint32_t> loose;  // those without
     BoxIndex index;
     std::vector<RayMemo> memos = std::vector<RayMemo>(kMemoSets * kMemoWays);
+    std::vector<uint32_t> memoLeft;  // UpdateMemo's list, kept for its room
     uint64_t memoClock = 0;
 };
 
@@ -272,8 +277,7 @@ bool InsideGrid(const BoxIndex& ix, const BoxIndex::Entry& e) {
     return a >= ix.x0 && c >= ix.z0 && b <= ix.x0 + ix.cell * float(ix.nx) && d <= ix.z0 + ix.cell * float(ix.nz);
 }
 
-void RebuildGrid(BoxIndex& ix) {
-    ix.freshAt = ix.version;
+void ListAgain(BoxIndex& ix) {
     ix.everywhere.clear();
     ix.items.clear();
     float xa = std::numeric_limits<float>::infinity(), za = xa, xb = -xa, zb = -xa;
@@ -291,7 +295,6 @@ void RebuildGrid(BoxIndex& ix) {
     if (finite == 0) {
         ix.nx = ix.nz = 0;
         ix.start.assign(1, 0);
-        ix.cellChangedAt.clear();
         for (uint32_t i = 0; i < ix.entries.size(); ++i) ix.everywhere.push_back(i);
         return;
     }
@@ -304,7 +307,6 @@ void RebuildGrid(BoxIndex& ix) {
     const size_t cells = size_t(ix.nx) * size_t(ix.nz);
     // Two passes over the boxes: count per grid cell, then place.
     ix.start.assign(cells + 1, 0);
-    ix.cellChangedAt.assign(cells, ix.version);
     for (uint32_t i = 0; i < ix.entries.size(); ++i) {
         int i0, i1, k0, k1;
         if (!Span(ix, ix.entries[i], i0, i1, k0, k1)) {
@@ -322,6 +324,32 @@ void RebuildGrid(BoxIndex& ix) {
         if (!Span(ix, ix.entries[i], i0, i1, k0, k1)) continue;
         for (int k = k0; k <= k1; ++k)
             for (int j = i0; j <= i1; ++j) ix.items[ix.fill[size_t(k) * size_t(ix.nx) + size_t(j)]++] = i;
+    }
+}
+
+// Lists the entries in the grid afresh. With `relisted` (only moved entries left their grid
+// cells, the others are listed where they were) and the same rectangle and cells as before,
+// the grid cells and the everywhere list an entry of ix.relisted now lies in are stamped, and
+// the memos hold; otherwise none holds.
+void RebuildGrid(BoxIndex& ix, bool relisted) {
+    const float x0 = ix.x0, z0 = ix.z0, cell = ix.cell;
+    const int nx = ix.nx, nz = ix.nz;
+    ListAgain(ix);
+    const bool same = relisted && nx > 0 && ix.nx == nx && ix.nz == nz && std::memcmp(&x0, &ix.x0, sizeof x0) == 0 &&
+                      std::memcmp(&z0, &ix.z0, sizeof z0) == 0 && std::memcmp(&cell, &ix.cell, sizeof cell) == 0;
+    if (!same) {
+        ix.freshAt = ix.version;
+        ix.cellChangedAt.assign(size_t(ix.nx) * size_t(ix.nz), ix.version);
+        return;
+    }
+    for (uint32_t i : ix.relisted) {
+        int i0, i1, k0, k1;
+        if (!Span(ix, ix.entries[i], i0, i1, k0, k1)) {
+            ix.everywhereChangedAt = ix.version;
+            continue;
+        }
+        for (int k = k0; k <= k1; ++k)
+            for (int j = i0; j <= i1; ++j) ix.cellChangedAt[size_t(k) * size_t(ix.nx) + size_t(j)] = ix.version;
     }
 }
 
@@ -369,8 +397,9 @@ BoxIndex& CurrentIndex() {
     const std::vector<Transform*>& moved = Transform::movedWatched();
     if (ix.populationAt == Collider::populationEpoch() && ix.shapeAt == Collider::shapeEpoch() && moved.empty())
         return ix;
-    bool rebuild = false;
+    bool rebuild = false, relisted = false;
     ++ix.version;
+    ix.relisted.clear();
     if (ix.populationAt != Collider::populationEpoch() || ix.entries.size() != s.colliders.size()) {
         // Colliders came or went: the entries follow the registration list afresh.
         std::erase_if(s.colliders, [](const Ref<Collider>& r) { return !r; });
@@ -395,14 +424,16 @@ BoxIndex& CurrentIndex() {
                 if (!c->Is(ComponentFamily::Collider)) continue;
                 const uint64_t order = static_cast<const Collider*>(c.get())->creationOrder();
                 const auto it = std::lower_bound(ix.entries.begin(), ix.entries.end(), order, byOrder);
-                if (it != ix.entries.end() && it->collider->creationOrder() == order &&
-                    !RefreshInGrid(ix, uint32_t(it - ix.entries.begin())))
-                    rebuild = true;
+                const uint32_t i = uint32_t(it - ix.entries.begin());
+                if (it != ix.entries.end() && it->collider->creationOrder() == order && !RefreshInGrid(ix, i)) {
+                    rebuild = relisted = true;
+                    ix.relisted.push_back(i);
+                }
             }
         }
     }
     Transform::ForgetMovedWatched();
-    if (rebuild) RebuildGrid(ix);
+    if (rebuild) RebuildGrid(ix, relisted);
     ix.populationAt = Collider::populationEpoch();
     ix.shapeAt = Collider::shapeEpoch();
     return ix;
@@ -558,6 +589,12 @@ void UpdateMemo(BoxIndex& ix, RayMemo& m, const Vector3& origin, const Vector3& 
         if (!EntersWithin(e.box, origin, dir, m.maxDistance, h.t, h.normal)) return;
         m.hits.insert(std::upper_bound(m.hits.begin(), m.hits.end(), h, HitBefore), h);
     };
+    // A kept hit's box may have left the walked grid cells: it is tested again where it is.
+    std::vector<uint32_t>& left = S().memoLeft;
+    left.clear();
+    for (const MemoHit& h : m.hits)
+        if (ix.changedAt[h.entry] > m.at) left.push_back(h.entry);
+    for (uint32_t i : left) retest(i);
     if (ix.everywhereChangedAt > m.at)
         for (uint32_t i : ix.everywhere) retest(i);
     for (uint32_t g : m.cells)

@@ -330,7 +330,9 @@ TEST_F(KeptValues, RepeatedCastsAnswerAsFreshOnesAfterEveryChange) {
     for (int x = 0; x < 8; ++x)
         for (int z = 0; z < 8; ++z) cells.push_back(add("Cell", {x * 2.0f, 0, z * 2.0f}, {2, 0.2f, 2}, true));
     for (int i = 0; i < 10; ++i) cars.push_back(add("Car", {float(i % 5) * 3.0f + 1, 0.05f, float(i / 5) * 6.0f + 3}, {1.4f, 1, 3}, false));
-    SceneObject* ground = add("Ground", {8, -0.5f, 8}, {300, 0.5f, 300}, false);
+    // The ground only a little larger than the board, so the grid's cells are about a board
+    // cell each and a car driven across the board moves into other grid cells.
+    SceneObject* ground = add("Ground", {7, -0.5f, 7}, {19, 0.5f, 19}, false);
 
     struct RayCase {
         Vector3 origin, dir;
@@ -401,6 +403,8 @@ TEST_F(KeptValues, RepeatedCastsAnswerAsFreshOnesAfterEveryChange) {
         {"and enabled", [&] { box(cells[11])->SetEnabled(true); }},
         {"a car nudged", [&] { cars[1]->transform()->SetPosition(cars[1]->transform()->position() + Vector3(0.01f, 0, 0)); }},
         {"a car driven across the board", [&] { cars[3]->transform()->SetPosition({9, 0.05f, 13}); }},
+        {"a car driven along a row", [&] { cars[2]->transform()->SetPosition({13, 0.05f, 3}); }},
+        {"a car driven off the board", [&] { cars[1]->transform()->SetPosition({40, 0.05f, 3}); }},
         {"a car turned half round, the same bounds", [&] { cars[4]->transform()->SetEulerAngles({0, 180, 0}); }},
         {"a cell turned a quarter, the same bounds", [&] { cells[20]->transform()->SetEulerAngles({0, 90, 0}); }},
         {"a car lengthened", [&] { box(cars[5])->size = {1.4f, 1, 7}; }},
