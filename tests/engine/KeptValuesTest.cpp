@@ -327,12 +327,13 @@ TEST_F(KeptValues, RepeatedCastsAnswerAsFreshOnesAfterEveryChange) {
         all.push_back(o);
         return o;
     };
-    for (int x = 0; x < 8; ++x)
-        for (int z = 0; z < 8; ++z) cells.push_back(add("Cell", {x * 2.0f, 0, z * 2.0f}, {2, 0.2f, 2}, true));
+    for (int x = 0; x < 12; ++x)
+        for (int z = 0; z < 12; ++z) cells.push_back(add("Cell", {x * 2.0f, 0, z * 2.0f}, {2, 0.2f, 2}, true));
     for (int i = 0; i < 10; ++i) cars.push_back(add("Car", {float(i % 5) * 3.0f + 1, 0.05f, float(i / 5) * 6.0f + 3}, {1.4f, 1, 3}, false));
     // The ground only a little larger than the board, so the grid's cells are about a board
-    // cell each and a car driven across the board moves into other grid cells.
-    SceneObject* ground = add("Ground", {7, -0.5f, 7}, {19, 0.5f, 19}, false);
+    // cell each, a car is listed in the few it covers, and one driven across the board moves
+    // into others.
+    SceneObject* ground = add("Ground", {11, -0.5f, 11}, {27, 0.5f, 27}, false);
 
     struct RayCase {
         Vector3 origin, dir;
