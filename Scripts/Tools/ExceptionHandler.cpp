@@ -53,9 +53,13 @@ void ExceptionHandler::Update() {
     const Color back = Col::A(backgroundColor, backgroundColor.a * t);
     if (!background_) {
         background_ = FillTexture(1, 1, back);
-    } else {
+        filled_ = back;
+    } else if (back != filled_) {
+        // Only a changed colour is a refill: each one is a new upload for the renderer, and the
+        // overlay stands unchanged through nearly every frame of a game.
         background_->SetPixel(0, 0, back);
         ++background_->version;
+        filled_ = back;
     }
     style.normal.background = background_;
 }

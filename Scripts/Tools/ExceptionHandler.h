@@ -43,7 +43,8 @@ public:
 
 private:
     int listener_ = 0;
-    std::shared_ptr<Texture2D> background_;  // the one-pixel background, refilled each frame
+    std::shared_ptr<Texture2D> background_;  // the one-pixel background, refilled as its colour fades
+    Color filled_{};  // the colour it was last filled with (the texture keeps only bytes)
 };
 
 }  // namespace pl

@@ -74,6 +74,14 @@ TEST_F(ErrorOverlayTest, FadesAlongTheCurveAndASecondErrorRestartsIt) {
     Seconds(2.0f);
     EXPECT_EQ(TextAlpha(), 0.0f) << "and stays so";
     EXPECT_EQ(eh->error, "Error: second\n") << "the text stays, only its visibility goes";
+    // At rest the background is not refilled: each refill is a new upload for the renderer.
+    const uint64_t atRest = eh->style.normal.background->version;
+    Seconds(1.0f);
+    EXPECT_EQ(eh->style.normal.background->version, atRest);
+    Log::Error("third");
+    Seconds(0.5f);
+    EXPECT_GT(eh->style.normal.background->version, atRest) << "a fade refills it";
+    EXPECT_LT(BackAlpha(), 1.0f);
 }
 
 TEST_F(ErrorOverlayTest, ColoursKeepTheirRgbAndScaleTheirOwnAlpha) {
