@@ -18,9 +18,10 @@
 //
 // Each hook pass walks a snapshot of the behaviours, so a behaviour created during a pass
 // starts in the next one. A pass leaves out the behaviours whose class was seen to keep the
-// hook's empty default (the calls it makes, and their order, are the same). Creation (Awake) and enabling (OnEnable) happen at once for an
-// active object; inside a build scope (a scene builder or a template) they wait until the
-// whole tree is built, so builders can wire references first.
+// hook's empty default (the calls it makes, and their order, are the same). Creation (Awake)
+// and enabling (OnEnable) happen at once for an active object; inside a build scope (a scene
+// builder or a template) they wait until the whole tree is built, so builders can wire
+// references first.
 #pragma once
 
 #include <array>

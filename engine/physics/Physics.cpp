@@ -327,6 +327,17 @@ void ListAgain(BoxIndex& ix) {
     }
 }
 
+// Stamps, at this look, the grid cells [i0, i1] x [k0, k1] that list a changed box, or the
+// everywhere list when the box is not listed in grid cells.
+void StampListed(BoxIndex& ix, bool listed, int i0, int i1, int k0, int k1) {
+    if (!listed) {
+        ix.everywhereChangedAt = ix.version;
+        return;
+    }
+    for (int k = k0; k <= k1; ++k)
+        for (int j = i0; j <= i1; ++j) ix.cellChangedAt[size_t(k) * size_t(ix.nx) + size_t(j)] = ix.version;
+}
+
 // Lists the entries in the grid afresh. With `relisted` (only moved entries left their grid
 // cells, the others are listed where they were) and the same rectangle and cells as before,
 // the grid cells and the everywhere list an entry of ix.relisted now lies in are stamped, and
@@ -343,13 +354,9 @@ void RebuildGrid(BoxIndex& ix, bool relisted) {
         return;
     }
     for (uint32_t i : ix.relisted) {
-        int i0, i1, k0, k1;
-        if (!Span(ix, ix.entries[i], i0, i1, k0, k1)) {
-            ix.everywhereChangedAt = ix.version;
-            continue;
-        }
-        for (int k = k0; k <= k1; ++k)
-            for (int j = i0; j <= i1; ++j) ix.cellChangedAt[size_t(k) * size_t(ix.nx) + size_t(j)] = ix.version;
+        int i0 = 0, i1 = 0, k0 = 0, k1 = 0;
+        const bool listed = Span(ix, ix.entries[i], i0, i1, k0, k1);
+        StampListed(ix, listed, i0, i1, k0, k1);
     }
 }
 
@@ -378,12 +385,7 @@ bool RefreshInGrid(BoxIndex& ix, uint32_t i) {
     const bool moved = Refresh(e, &changed);
     if (changed) {
         ix.changedAt[i] = ix.version;
-        if (!listed) {
-            ix.everywhereChangedAt = ix.version;
-        } else {
-            for (int k = b0; k <= b1; ++k)
-                for (int j = a0; j <= a1; ++j) ix.cellChangedAt[size_t(k) * size_t(ix.nx) + size_t(j)] = ix.version;
-        }
+        StampListed(ix, listed, a0, a1, b0, b1);
     }
     if (!moved || !listed) return true;
     int c0 = 0, c1 = 0, d0 = 0, d1 = 0;
@@ -543,11 +545,9 @@ void CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
         [&](uint32_t i) {
             const BoxIndex::Entry& e = ix.entries[i];
             Collider* c = e.collider;
-            // The shape first: most candidates are still off the ray.
-            if (MissesBoundingSphere(e.box, origin, dir) || !Queryable(c, layerMask, hitTriggers)) return;
             float t;
             Vector3 n;
-            if (RayEnters(e.box, origin, dir, t, n) && t <= maxDistance) f(c, t, n);
+            if (Queryable(c, layerMask, hitTriggers) && EntersWithin(e.box, origin, dir, maxDistance, t, n)) f(c, t, n);
         },
         [](uint32_t) {});
 }

@@ -297,14 +297,15 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(7, bufs);
     glDeleteSamplers(4, &samplers_[0][0]);
     glDeleteTextures(1, &whiteTex_);
-    for (auto* p : {&lit_[0], &lit_[1], &lit_[2], &lit_[3], &outline_, &dynamic_})
-        if (*p) glDeleteProgram((*p)->id);
     for (int v = 0; v < kLitVariants; ++v) {
+        if (lit_[v]) glDeleteProgram(lit_[v]->id);
         lit_[v].reset();
         litFailed_[v] = false;
     }
-    outline_.reset();
-    dynamic_.reset();
+    for (auto* p : {&outline_, &dynamic_}) {
+        if (*p) glDeleteProgram((*p)->id);
+        p->reset();
+    }
     if (sceneMsFbo_) {
         glDeleteFramebuffers(1, &sceneMsFbo_);
         glDeleteFramebuffers(1, &sceneFbo_);
