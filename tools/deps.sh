@@ -13,6 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev llvm-14  # fuzzing and sanitizer runs (llvm-symbolizer for stacks)
   emscripten chromium nodejs fonttools  # the web build and its browser test
   librsvg2-bin  # the web app icons, rendered from web/icon.svg
+  zopfli brotli  # the web build's precompressed files (.gz, .br) for the host to send as they are
 )
 
 missing=()

@@ -36,12 +36,35 @@ done
 dist="$root/web/dist"
 node "$root/web/pack.mjs" "$built" "$dist"
 
-total=0
-for f in index.html sw.js $(cd "$dist" && ls parkline.* manifest.* icon-*); do
-  raw=$(stat -c %s "$dist/$f")
-  gz=$(gzip -9 -c "$dist/$f" | wc -c)
-  total=$((total + gz))
-  printf '%-34s %9d bytes, %8d gzipped\n' "$f" "$raw" "$gz"
+# Each file a browser fetches also compressed ahead of time, next to it and with its time, for a
+# host that sends such files as they are (web/README.md, "Serving"): FILE.gz by zopfli (gzip's
+# format, about 4 per cent smaller than gzip -9) and FILE.br by brotli at quality 11. A file
+# that would not shrink (a PNG's brotli) gets none, so a host sends it plain.
+precompress() {  # FILE SUFFIX COMMAND...
+  local f="$1" out="$1$2"
+  shift 2
+  "$@" <"$f" >"$out"
+  touch -r "$f" "$out"
+  [ "$(stat -c %s "$out")" -lt "$(stat -c %s "$f")" ] || rm "$out"
+}
+pids=()
+for f in "$dist"/*; do
+  [ "$f" != "$dist/build.json" ] || continue
+  precompress "$f" .gz zopfli -c /dev/stdin & pids+=($!)
+  precompress "$f" .br brotli -q 11 -c & pids+=($!)
 done
-printf '%-34s %9s        %8d gzipped\n' "total" "" "$total"
+for p in "${pids[@]}"; do wait "$p"; done
+
+size() { if [ -f "$1" ]; then stat -c %s "$1"; else stat -c %s "${1%.*}"; fi; }
+total=0 total_gz=0 total_br=0
+printf '%-38s %9s %9s %9s %9s\n' "" "bytes" "gzip -9" ".gz" ".br"
+for f in index.html sw.js $(cd "$dist" && ls parkline.* manifest.* icon-* | grep -v '\.gz$\|\.br$'); do
+  raw=$(stat -c %s "$dist/$f")
+  gz9=$(gzip -9 -c "$dist/$f" | wc -c)
+  gz=$(size "$dist/$f.gz")
+  br=$(size "$dist/$f.br")
+  total=$((total + gz9)) total_gz=$((total_gz + gz)) total_br=$((total_br + br))
+  printf '%-38s %9d %9d %9d %9d\n' "$f" "$raw" "$gz9" "$gz" "$br"
+done
+printf '%-38s %9s %9d %9d %9d   (a file without its own .gz or .br counted plain)\n' "total" "" "$total" "$total_gz" "$total_br"
 echo "web/dist/ is ready: serve it with  python3 -m http.server -d web/dist 8000  and open http://127.0.0.1:8000/"

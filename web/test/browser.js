@@ -40,10 +40,10 @@ export async function launch() {
   });
 }
 
-export async function serveDist(dir = distDir) {
+export async function serveDist(dir = distDir, options = {}) {
   if (!existsSync(join(dir, "build.json")))
     throw new Error(`${dir} has no build: run web/build.sh first`);
-  return serve(dir);
+  return serve(dir, options);
 }
 
 // One server of web/dist/ and one browser for a whole test file: started before its first test,

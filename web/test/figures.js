@@ -1,7 +1,9 @@
 // The web build's figures for docs/performance.md, measured in headless Chromium (SwiftShader
-// WebGL) against web/dist/ served on 127.0.0.1 with gzip:
+// WebGL) against web/dist/ served on 127.0.0.1 as a host without brotli serves it (the .gz files
+// web/build.sh made, zopfli's):
 //   - bytes transferred for a first visit (every request of a fresh profile, gzip as served),
-//     and what brotli would make of the same files;
+//     what gzip -9 on the fly would have sent instead, and what brotli makes of the same files
+//     (the .br files, as a host that offers brotli sends them);
 //   - what the service worker keeps for offline play (the build's cache, decoded bytes);
 //   - navigation -> first frame, and -> first frame that takes a tap (median of the visits),
 //     for a first visit and for the repeat visit that follows it (served by the worker);
@@ -15,7 +17,7 @@
 import { readFile, writeFile } from "node:fs/promises";
 import { cpus } from "node:os";
 import { join } from "node:path";
-import { brotliCompressSync, constants } from "node:zlib";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { PHONE, distDir, launch, phonePage, ready, serveDist, startPlaying } from "./browser.js";
 
 const args = process.argv.slice(2);
@@ -37,7 +39,7 @@ function quantile(xs, q) {
 }
 const ms = (x) => `${x.toFixed(1)} ms`;
 
-const server = await serveDist();
+const server = await serveDist(undefined, { codings: ["gzip"] });
 const browser = await launch();
 const out = { chromium: browser.version(), cpu: `${cpus().length} × ${cpus()[0]?.model || "?"}`, visits: [], repeats: [], cached: [], frames: [] };
 const visitTimes = (page) => page.evaluate(() => {
@@ -127,20 +129,29 @@ try {
 const first = out.visits[0];
 console.log(`Chromium ${out.chromium}, headless, SwiftShader WebGL 2; ${out.cpu}`);
 console.log(`Phone viewport ${PHONE.width} × ${PHONE.height} CSS px; ${visits} first visits, device scale 3.\n`);
-console.log("| file | transferred (gzip) | decoded |");
-console.log("|---|---:|---:|");
-for (const f of first.files) console.log(`| ${f.name} | ${f.transfer} | ${f.decoded} |`);
-console.log(`| **first visit, all requests** | **${first.transfer}** | |\n`);
-// Brotli of the same files, as a host that offers it would send them (the test server sends gzip).
-let brotli = 0;
+// Each file's body three ways: as sent (the build's .gz), gzip -9 made on the fly (a host that
+// compresses as it sends), brotli (the build's .br, quality 11).
+const readOr = async (path, fallback) => { try { return await readFile(path); } catch (e) { return fallback; } };
+let brotli = 0, onTheFly = first.transfer;
+const rows = [];
 for (const f of first.files) {
   const name = f.name === "/" ? "index.html" : f.name.slice(1);
-  try {
-    brotli += brotliCompressSync(await readFile(join(distDir, name)), { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-  } catch (e) { /* not a file of the build */ }
+  const body = await readOr(join(distDir, name), null);
+  if (!body) { rows.push(`| ${f.name} | ${f.transfer} | | | ${f.decoded} |`); continue; }  // not a file of the build
+  const gz9 = gzipSync(body, { level: 9 }).length;
+  const br = (await readOr(join(distDir, name + ".br"), null))?.length ??
+    brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  onTheFly += gz9 - f.body;
+  brotli += br;
+  rows.push(`| ${f.name} | ${f.transfer} | ${gz9} | ${br} | ${f.decoded} |`);
 }
 out.brotli = brotli;
-console.log(`brotli (quality 11) of the same files: ${brotli} bytes; the service worker keeps ${median(out.cached)} bytes (decoded)\n`);
+out.gzipOnTheFly = onTheFly;
+console.log("| file | transferred (the build's .gz) | gzip -9 on the fly (body) | brotli (body) | decoded |");
+console.log("|---|---:|---:|---:|---:|");
+for (const r of rows) console.log(r);
+console.log(`| **first visit, all requests** | **${first.transfer}** | ${onTheFly} (with the same headers) | ${brotli} (bodies only) | |\n`);
+console.log(`The service worker keeps ${median(out.cached)} bytes (decoded).\n`);
 console.log("| from navigation to | median | min | max |");
 console.log("|---|---:|---:|---:|");
 for (const [visit, list] of [["first visit", out.visits], ["repeat visit", out.repeats]])

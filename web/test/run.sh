@@ -19,4 +19,4 @@ fi
 "$web/npm-ci.sh"
 cd "$web"
 # One file after the other: each starts its own Chromium, and CI may have two cores.
-exec node --test --test-concurrency=1 --test-reporter=spec test/browser.test.js test/store.test.js test/app.test.js
+exec node --test --test-concurrency=1 --test-reporter=spec test/server.test.js test/browser.test.js test/store.test.js test/app.test.js
