@@ -18,6 +18,7 @@
 #include "Scripts/UI/CameraController.h"
 #include "content/templates/BoardTemplates.h"
 #include "engine/core/Log.h"
+#include "engine/core/Sort.h"
 #include "engine/io/OutsideInput.h"
 
 #ifndef PARKLINE_CONTENT_DIR
@@ -361,7 +362,7 @@ void CheckCarsAndNumbers(LevelData& L) {
     std::vector<size_t> authored;
     for (size_t i = 0; i < L.spaces.size(); ++i)
         if (!L.spaces[i].turnIntoPark) authored.push_back(i);
-    std::stable_sort(authored.begin(), authored.end(), [&](size_t a, size_t b) {
+    pl::StableSort(authored, [&](size_t a, size_t b) {
         return L.Row(L.spaces[a].cell) > L.Row(L.spaces[b].cell);
     });
     if (int(authored.size()) > kMaxNumber) Refuse("spaces", "more than " + std::to_string(kMaxNumber) + " numbered spaces");
@@ -615,7 +616,7 @@ int RegisterLevels() {
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json") files.push_back(it->path());  // what is no file is refused
     if (ec) Log::Error("Levels: can't read " + dir.string() + " (" + ec.message() + ")");
-    std::sort(files.begin(), files.end());
+    pl::Sort(files.begin(), files.end());
 
     std::map<int, std::string> byNumber;
     int count = 0;

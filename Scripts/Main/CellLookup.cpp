@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Sort.h"
 #include "engine/core/Time.h"
 
 namespace pl {
@@ -105,7 +106,7 @@ int CellLookup::Near(const std::vector<Ref<Cell>>& cells, const Vector3& pos, fl
                 }
             }
     }
-    std::sort(out, out + n);
+    pl::Sort(out, out + n);
     return n;
 }
 

@@ -9,6 +9,7 @@
 #include "Scripts/Main/LevelSpawner.h"
 #include "Scripts/Main/Park.h"
 #include "engine/core/Log.h"
+#include "engine/core/Sort.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
 #include "engine/render/LineRenderer.h"
@@ -51,7 +52,7 @@ void Grid::Start() {
     gridArray.assign(size_t(std::max(x, 0)), std::vector<Ref<SceneObject>>(size_t(std::max(z, 0))));
 
     // Authored spaces are numbered from the far side of the board towards the entrance.
-    std::stable_sort(parks.begin(), parks.end(), [](const Ref<SceneObject>& a, const Ref<SceneObject>& b) {
+    pl::StableSort(parks, [](const Ref<SceneObject>& a, const Ref<SceneObject>& b) {
         return PositionOf(a).z > PositionOf(b).z;
     });
     int id = 1;

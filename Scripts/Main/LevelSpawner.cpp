@@ -10,6 +10,7 @@
 #include "Scripts/Other/Rnd.h"
 #include "Scripts/UI/LeaderBoardData.h"
 #include "engine/core/Log.h"
+#include "engine/core/Sort.h"
 #include "engine/physics/Physics.h"
 
 namespace pl {
@@ -244,7 +245,7 @@ void LevelSpawner::SetQueCarStatus() {
     });
     if (!allOnCells) return;
     const Vector3 e = entry->tf()->position();
-    std::stable_sort(queCars.begin(), queCars.end(), [&e](const Ref<Car>& a, const Ref<Car>& b) {
+    pl::StableSort(queCars, [&e](const Ref<Car>& a, const Ref<Car>& b) {
         return glm::distance(a->currentCell->tf()->position(), e) > glm::distance(b->currentCell->tf()->position(), e);
     });
 }

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include "engine/core/Sort.h"
 
 namespace pl::plan {
 
@@ -205,7 +206,7 @@ public:
                     ranked.emplace_back(blocker, wanted.test(size_t(t)) ? 1 : 0, Action{Action::Kind::Move, int(i), t});
                 }
         }
-        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        pl::StableSort(ranked, [](const auto& a, const auto& b) {
             return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
         });
         std::vector<Action> out;
@@ -343,7 +344,7 @@ bool Beam(const Model& m, const State& start, const Limits& limits, std::vector<
                 next.push_back({std::move(child), std::move(actions), left, m.LowerBound(child)});
             }
         }
-        std::stable_sort(next.begin(), next.end(), [](const Entry& a, const Entry& b) {
+        pl::StableSort(next, [](const Entry& a, const Entry& b) {
             return std::tie(a.left, a.bound) < std::tie(b.left, b.bound);
         });
         if (next.size() > size_t(limits.beamWidth)) next.resize(size_t(limits.beamWidth));

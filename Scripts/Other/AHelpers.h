@@ -33,6 +33,7 @@
 #include "Scripts/Other/Rnd.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Sort.h"
 #include "engine/core/Texture.h"
 #include "engine/core/World.h"
 
@@ -131,7 +132,7 @@ void Swap(T& a, T& b) {
 template <class T>
 std::vector<T> EnumArr() {
     std::vector<T> out(EnumMembers<T>::values.begin(), EnumMembers<T>::values.end());
-    std::stable_sort(out.begin(), out.end(), [](T a, T b) {
+    pl::StableSort(out, [](T a, T b) {
         return static_cast<std::underlying_type_t<T>>(a) < static_cast<std::underlying_type_t<T>>(b);
     });
     return out;
@@ -240,7 +241,7 @@ std::optional<std::vector<T>> DisSort(const std::vector<T>& list, const T& t) {
         if (!detail::FirstHasDis(std::span<const T>(list))) return std::nullopt;
         std::vector<std::pair<float, size_t>> order;
         for (size_t i = 0; i < list.size(); ++i) order.emplace_back(detail::Dis(list[i], t), i);
-        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        pl::StableSort(order, [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<T> out;
         for (const auto& [d, i] : order) out.push_back(list[i]);
         return out;

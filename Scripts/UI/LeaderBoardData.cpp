@@ -7,6 +7,7 @@
 #include "Scripts/Other/AHelpers.h"
 #include "Scripts/Other/Rnd.h"
 #include "Scripts/Template/Character.h"
+#include "engine/core/Sort.h"
 
 namespace pl {
 
@@ -14,7 +15,7 @@ void LeaderBoardData::Sort(LeaderBoardDatas& list) {
     // A row without a record counts as out, so it can't break the order.
     auto live = [](const std::shared_ptr<LeaderBoardData>& d) { return d && d->isLive; };
     auto score = [](const std::shared_ptr<LeaderBoardData>& d) { return d ? d->score : 0.0f; };
-    std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
+    pl::StableSort(list, [&](const auto& a, const auto& b) {
         if (live(a) != live(b)) return live(a);
         return score(a) > score(b);
     });

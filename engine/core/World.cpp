@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/Sort.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
@@ -76,7 +77,7 @@ void World::DeliverPendingAwake() {
     while (!pendingAwake_.empty()) {
         std::vector<Ref<Behaviour>> batch;
         batch.swap(pendingAwake_);
-        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        pl::StableSort(batch, [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
             const Behaviour* x = a.Get();
             const Behaviour* y = b.Get();
             return (x ? x->creationOrder_ : 0) < (y ? y->creationOrder_ : 0);
@@ -90,7 +91,7 @@ void World::RunStarts() {
     while (!pendingStart_.empty()) {
         std::vector<Ref<Behaviour>> batch;
         batch.swap(pendingStart_);
-        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        pl::StableSort(batch, [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
             const Behaviour* x = a.Get();
             const Behaviour* y = b.Get();
             return (x ? x->creationOrder_ : 0) < (y ? y->creationOrder_ : 0);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Sort.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -573,7 +574,7 @@ void MakeMemo(BoxIndex& ix, RayMemo& m, const Vector3& origin, const Vector3& di
             if (t < nearest && Queryable(e.collider, layerMask, hitTriggers)) nearest = t;
         },
         [&](uint32_t g) { m.cells.push_back(g); });
-    std::sort(m.hits.begin(), m.hits.end(), HitBefore);
+    pl::Sort(m.hits.begin(), m.hits.end(), HitBefore);
     m.at = ix.version;
 }
 
@@ -790,7 +791,7 @@ void Physics::Step() {
         else
             s.loose.push_back(i);
     }
-    std::sort(s.sweep.begin(), s.sweep.end(),
+    pl::Sort(s.sweep.begin(), s.sweep.end(),
               [](const Swept& a, const Swept& b) { return a.x0 != b.x0 ? a.x0 < b.x0 : a.i < b.i; });
     for (size_t m = 0; m < s.sweep.size(); ++m) {
         const Swept& a = s.sweep[m];
@@ -805,7 +806,7 @@ void Physics::Step() {
         for (const Swept& b : s.sweep) test(s.loose[m], b.i);
         for (size_t q = m + 1; q < s.loose.size(); ++q) test(s.loose[m], s.loose[q]);
     }
-    std::sort(s.current.begin(), s.current.end(), Before);
+    pl::Sort(s.current.begin(), s.current.end(), Before);
 
     // 3. compare with the last step's pairs; both lists are sorted, so one merge pass does it
     s.exits.clear();
@@ -883,7 +884,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
         FillHit(h, c, origin, dir, t, n);
         hits.push_back(h);
     });
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    pl::Sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance != b.distance ? a.distance < b.distance
                                         : a.collider->creationOrder() < b.collider->creationOrder();
     });

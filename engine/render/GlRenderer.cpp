@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/core/Sort.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Material.h"
@@ -815,7 +816,7 @@ void GlRenderer::SetLightUniforms(const Program& lit, const Vector3& eye) {
 void GlRenderer::BuildInstances() {
     // The transparent pass in its drawing order first, so that its instances follow it.
     for (size_t i = 0; i < transparent_.size(); ++i) transparent_[i].seq = uint32_t(i);
-    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    pl::Sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;  // far first
@@ -844,7 +845,7 @@ void GlRenderer::BuildInstances() {
     }
     byPair_.resize(opaque_.size());
     for (uint32_t i = 0; i < byPair_.size(); ++i) byPair_[i] = i;
-    std::sort(byPair_.begin(), byPair_.end(), [this](uint32_t x, uint32_t y) {
+    pl::Sort(byPair_.begin(), byPair_.end(), [this](uint32_t x, uint32_t y) {
         const Item &a = opaque_[x], &b = opaque_[y];
         if (a.meshSlot != b.meshSlot) return a.meshSlot < b.meshSlot;
         if (a.state != b.state) return a.state < b.state;
@@ -862,7 +863,7 @@ void GlRenderer::BuildInstances() {
         }
         groups_.push_back({i, 0, 1});
     }
-    std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.item < b.item; });
+    pl::Sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.item < b.item; });
     // The instances in drawing order: each group's members are contiguous in byPair_.
     instances_.clear();
     auto add = [this](const Item& it) {
