@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -17,9 +18,11 @@ namespace pl {
 namespace {
 
 // Two colliders overlapping at a step, the one created first in `a`. Kept sorted by order.
+// `ia` and `ib` are their places in the casts' index, good while no collider came or went.
 struct Pair {
     uint64_t a, b;
     Ref<Collider> ca, cb;
+    uint32_t ia, ib;
 };
 
 enum class EventKind { Enter, Stay, Exit };
@@ -100,21 +103,14 @@ struct RayMemo {
 // Memos in sets of four, the least used of a set given to a new ray.
 constexpr size_t kMemoSets = 256, kMemoWays = 4;
 
-// A collider that may take part in this step, with its shape as the casts' index holds it (the
-// index is not touched while the step's pairs are found).
-struct Live {
-    Ref<Collider> ref;
-    uint64_t order;
-    const BoxIndex::Entry* shape;
-    const Rigidbody* body;
-    int layer;
-    bool trigger;
-};
-
-// A live collider's bounds in the step's sweep, and its place in the live list.
-struct Swept {
-    float x0, x1, y0, y1, z0, z1;
-    uint32_t i;
+// What the pair test reads of a collider besides its box, as the last step read it: a pair
+// neither of whose sides changed in any of these, nor in its box, overlaps as it did.
+struct Side {
+    bool live = false;     // enabled, its object active in the hierarchy
+    bool trigger = false;  // the rest is read only of a live collider
+    int layer = 0;
+    const Rigidbody* body = nullptr;
+    bool operator==(const Side&) const = default;
 };
 
 // Everything the step keeps between calls. The vectors are cleared, never freed, so a steady
@@ -125,13 +121,18 @@ struct State {
     uint64_t nextOrder = 1;
     Matrix ignore = DefaultMatrix();
 
-    std::vector<Live> live;
-    std::vector<Pair> pairs, current;
+    std::vector<Pair> pairs, current, fresh, merged;
     std::vector<Event> exits, events;
     std::vector<Ref<Behaviour>> targets;
-    std::vector<Swept> sweep;   // the step's live colliders with finite x bounds, sorted along x
-    std::vector<uint32_t> loose;  // those without
     BoxIndex index;
+    // The step's pairs are kept between steps: per index entry, its side as the last step read
+    // it, and what the last step's pairs held for (the index version, the collider and rigid
+    // body populations, the collision matrix). `sides` emptied means no pair is kept.
+    std::vector<Side> sides;
+    std::vector<uint8_t> changedSide;     // per entry: this step tests its pairs afresh
+    std::vector<uint32_t> changedSides;  // those entries
+    uint64_t sidesAt = 0, sidesPopulation = 0, sidesBodies = 0;
+    Matrix sidesIgnore = DefaultMatrix();
     std::vector<RayMemo> memos = std::vector<RayMemo>(kMemoSets * kMemoWays);
     std::vector<uint32_t> memoLeft;  // UpdateMemo's list, kept for its room
     uint64_t memoClock = 0;
@@ -700,6 +701,7 @@ void Physics::ResetToDefaults() {
     gravity = Vector3(0.0f, -9.81f, 0.0f);
     s.ignore = DefaultMatrix();
     s.pairs.clear();
+    s.sides.clear();
     Layers::ResetToDefaults();
 }
 
@@ -751,62 +753,94 @@ void Physics::Step() {
         if (b && b->gameObject() && b->gameObject()->activeInHierarchy()) Integrate(*b, dt);
     }
 
-    // 2. pairs overlapping now, found in creation order and so already sorted
+    // 2. pairs overlapping now, in creation order
     // The boxes are the casts' index's, brought up to date after the bodies moved; its entries
-    // follow the registration list one for one.
-    const BoxIndex& ix = CurrentIndex();
-    s.live.clear();
-    for (size_t n = 0; n < ix.entries.size(); ++n) {
-        const BoxIndex::Entry& e = ix.entries[n];
-        Collider* c = e.collider;
-        if (!c->isActiveAndEnabled()) continue;
-        s.live.push_back({s.colliders[n], c->creationOrder(), &e, c->attachedRigidbody(), c->gameObject()->layer,
-                          c->isTrigger});
+    // follow the registration list one for one. The pairs of the last step whose two sides kept
+    // their box, liveness, trigger flag, layer and rigid body stand as they were; the pairs of
+    // the sides that changed in any of these are tested afresh against the boxes their grid
+    // cells list (two boxes whose bounds meet share a grid cell). With colliders made or
+    // destroyed, a rigid body made or destroyed, the collision matrix changed or the boxes
+    // looked at without saying which changed, every side counts as changed.
+    BoxIndex& ix = CurrentIndex();
+    const uint32_t count = uint32_t(ix.entries.size());
+    const bool whole = s.sides.size() != count || s.sidesPopulation != Collider::populationEpoch() ||
+                       s.sidesBodies != Rigidbody::population() || ix.freshAt > s.sidesAt || s.sidesIgnore != s.ignore;
+    if (whole) s.sides.assign(count, Side{});
+    s.changedSide.assign(count, 0);
+    s.changedSides.clear();
+    for (uint32_t n = 0; n < count; ++n) {
+        Collider* c = ix.entries[n].collider;
+        Side now;
+        now.live = c->isActiveAndEnabled();
+        if (now.live) {
+            now.trigger = c->isTrigger;
+            now.layer = c->gameObject()->layer;
+            now.body = c->attachedRigidbody();
+        }
+        Side& was = s.sides[n];
+        if (whole || !(now == was) || (now.live && ix.changedAt[n] > s.sidesAt)) {
+            s.changedSide[n] = 1;
+            s.changedSides.push_back(n);
+        }
+        was = now;
     }
-    // Sweep and prune along x: a box meets only the boxes whose x span begins before its own
-    // ends. Each pair is tested with the one created first on the left, as testing every two in
-    // creation order would, and the pairs are sorted into that order afterwards.
+    s.sidesAt = ix.version;
+    s.sidesPopulation = Collider::populationEpoch();
+    s.sidesBodies = Rigidbody::population();
+    s.sidesIgnore = s.ignore;
+
     s.current.clear();
-    auto test = [&s](size_t i, size_t j) {
-        if (i > j) std::swap(i, j);
-        const Live& a = s.live[i];
-        const Live& b = s.live[j];
+    if (!whole)
+        for (const Pair& p : s.pairs)
+            if (!s.changedSide[p.ia] && !s.changedSide[p.ib]) s.current.push_back(p);
+    // Entries i < j (creation order), at least one of them changed, both live.
+    s.fresh.clear();
+    auto test = [&s, &ix](uint32_t i, uint32_t j) {
+        const Side& a = s.sides[i];
+        const Side& b = s.sides[j];
         if (!a.trigger && !b.trigger) return;
         if (a.body && a.body == b.body) return;
         if (Ignored(s.ignore, a.layer, b.layer)) return;
-        const BoxIndex::Entry& ea = *a.shape;
-        const BoxIndex::Entry& eb = *b.shape;
+        const BoxIndex::Entry& ea = ix.entries[i];
+        const BoxIndex::Entry& eb = ix.entries[j];
         if (glm::any(glm::lessThan(ea.max, eb.min)) || glm::any(glm::lessThan(eb.max, ea.min))) return;
         if (!Overlaps(ea.box, eb.box)) return;
-        s.current.push_back({a.order, b.order, a.ref, b.ref});
+        s.fresh.push_back({ea.collider->creationOrder(), eb.collider->creationOrder(), s.colliders[i], s.colliders[j], i, j});
     };
-    // The sweep runs over its own compact copy of the bounds; a pair whose y or z spans do not
-    // meet is passed over there, as the test itself would reject it.
-    s.sweep.clear();
-    s.loose.clear();
-    for (uint32_t i = 0; i < s.live.size(); ++i) {
-        const BoxIndex::Entry& l = *s.live[i].shape;
-        if (std::isfinite(l.min.x) && std::isfinite(l.max.x))
-            s.sweep.push_back({l.min.x, l.max.x, l.min.y, l.max.y, l.min.z, l.max.z, i});
-        else
-            s.loose.push_back(i);
-    }
-    pl::Sort(s.sweep.begin(), s.sweep.end(),
-              [](const Swept& a, const Swept& b) { return a.x0 != b.x0 ? a.x0 < b.x0 : a.i < b.i; });
-    for (size_t m = 0; m < s.sweep.size(); ++m) {
-        const Swept& a = s.sweep[m];
-        for (size_t q = m + 1; q < s.sweep.size() && !(a.x1 < s.sweep[q].x0); ++q) {
-            const Swept& b = s.sweep[q];
-            if (a.y1 < b.y0 || b.y1 < a.y0 || a.z1 < b.z0 || b.z1 < a.z0) continue;
-            test(a.i, b.i);
+    for (uint32_t d : s.changedSides) {
+        if (!s.sides[d].live) continue;
+        const uint32_t cast = NextCast(ix);
+        auto meet = [&](uint32_t o) {
+            BoxIndex::Entry& e = ix.entries[o];
+            if (e.seen == cast) return;
+            e.seen = cast;
+            // A pair of two changed sides is tested once, from the one created first.
+            if (o == d || !s.sides[o].live || (s.changedSide[o] && o < d)) return;
+            if (o < d)
+                test(o, d);
+            else
+                test(d, o);
+        };
+        int i0 = 0, i1 = 0, k0 = 0, k1 = 0;
+        if (ix.nx == 0 || !Span(ix, ix.entries[d], i0, i1, k0, k1)) {
+            // Not listed in grid cells (over much of the board, or bounds not finite): every box.
+            for (uint32_t o = 0; o < count; ++o) meet(o);
+            continue;
         }
+        for (uint32_t o : ix.everywhere) meet(o);
+        for (int k = k0; k <= k1; ++k)
+            for (int j = i0; j <= i1; ++j) {
+                const size_t g = size_t(k) * size_t(ix.nx) + size_t(j);
+                for (uint32_t n = ix.start[g]; n < ix.start[g + 1]; ++n) meet(ix.items[n]);
+            }
     }
-    // A box without finite x bounds (never in a game) is tested against every other one.
-    for (size_t m = 0; m < s.loose.size(); ++m) {
-        for (const Swept& b : s.sweep) test(s.loose[m], b.i);
-        for (size_t q = m + 1; q < s.loose.size(); ++q) test(s.loose[m], s.loose[q]);
+    if (!s.fresh.empty()) {
+        pl::Sort(s.fresh.begin(), s.fresh.end(), Before);
+        s.merged.clear();
+        std::merge(s.current.begin(), s.current.end(), s.fresh.begin(), s.fresh.end(), std::back_inserter(s.merged),
+                   Before);
+        s.current.swap(s.merged);
     }
-    pl::Sort(s.current.begin(), s.current.end(), Before);
 
     // 3. compare with the last step's pairs; both lists are sorted, so one merge pass does it
     s.exits.clear();

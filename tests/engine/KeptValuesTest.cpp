@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Camera.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -377,7 +378,9 @@ TEST_F(KeptValues, RepeatedCastsAnswerAsFreshOnesAfterEveryChange) {
                     const std::vector<RaycastHit> fresh =
                         Physics::RaycastAll(r.origin, r.dir, r.maxDistance, Physics::DefaultRaycastLayers, triggers);
                     ASSERT_EQ(got, !fresh.empty()) << what;
-                    if (againstEveryBox) ASSERT_EQ(got ? kept.collider : none, exact(r, triggers)) << what;
+                    if (againstEveryBox) {
+                        ASSERT_EQ(got ? kept.collider : none, exact(r, triggers)) << what;
+                    }
                     if (!got) continue;
                     ++hits;
                     EXPECT_EQ(kept.collider, fresh[0].collider) << what;
@@ -493,6 +496,158 @@ TEST_F(KeptValues, TriggerPairsFromTheSweepAreThoseOfTestingEveryTwo) {
         }
         EXPECT_GT(want.size(), 20u) << "enough pairs to mean something";
     }
+}
+
+// The step keeps its trigger pairs between steps and tests afresh only the pairs of colliders
+// whose box, liveness, trigger flag, layer or rigid body changed. Over a board of cell triggers
+// with cars on it (two of them overlapping, some under rigid bodies), after every kind of change
+// a game makes between steps and within one, every event each step delivers, in order, must be
+// the one that testing every two colliders in creation order, at that step, gives.
+class PairLog : public Behaviour {
+public:
+    struct Entry {
+        int kind;  // 0 enter, 1 stay, 2 exit
+        const Collider* self;
+        const Collider* other;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry>* log = nullptr;
+    void OnTriggerEnter(Collider* o) override { log->push_back({0, GetComponent<BoxCollider>(), o}); }
+    void OnTriggerStay(Collider* o) override { log->push_back({1, GetComponent<BoxCollider>(), o}); }
+    void OnTriggerExit(Collider* o) override { log->push_back({2, GetComponent<BoxCollider>(), o}); }
+};
+
+TEST_F(KeptValues, TriggerPairsKeptBetweenStepsAreThoseOfTestingEveryTwo) {
+    std::vector<PairLog::Entry> log, want;
+    std::vector<BoxCollider*> boxes;  // creation order
+    std::vector<SceneObject*> cells, cars;
+    auto add = [&](const char* stem, const Vector3& at, const Vector3& size, bool trigger, Transform* parent = nullptr) {
+        SceneObject* o = SceneObject::Create(Name(stem, int(boxes.size())), parent);
+        o->transform()->SetPosition(at);
+        o->AddComponent<PairLog>()->log = &log;
+        boxes.push_back(o->AddComponent<BoxCollider>(Vector3(0), size, trigger));
+        return o;
+    };
+    for (int x = 0; x < 12; ++x)
+        for (int z = 0; z < 12; ++z) cells.push_back(add("Cell", {x * 2.0f, 0, z * 2.0f}, {1.8f, 0.2f, 1.8f}, true));
+    SceneObject* fleet = SceneObject::Create("Fleet");  // a rigid body over cars 0 and 1
+    fleet->AddComponent<Rigidbody>()->isKinematic = true;
+    for (int i = 0; i < 10; ++i) {
+        Transform* parent = i < 2 ? fleet->transform() : nullptr;
+        SceneObject* car = add("Car", {float(i % 5) * 4.0f + 1, 0.05f, float(i / 5) * 8.0f + 3}, {1.4f, 1, 3}, false, parent);
+        car->layer = 9;
+        cars.push_back(car);
+    }
+    cars[3]->transform()->SetPosition(cars[2]->transform()->position() + Vector3(0.5f, 0, 0.5f));  // overlapping
+    SceneObject* ground = add("Ground", {11, -0.5f, 11}, {30, 0.5f, 30}, false);
+    Physics::IgnoreLayerCollision(8, 9);
+
+    auto logger = [](const Collider* c) { return c->gameObject()->GetComponent<PairLog>(); };
+    auto delivers = [&](const Collider* c) { return logger(c)->isActiveAndEnabled(); };
+    using PairOf = std::pair<BoxCollider*, BoxCollider*>;
+    std::vector<PairOf> last;
+    // What the step must deliver, worked out from every two colliders as they stand at the step.
+    auto expect = [&] {
+        std::vector<PairOf> now;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                BoxCollider *a = boxes[i], *b = boxes[j];
+                if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled() || (!a->isTrigger && !b->isTrigger)) continue;
+                if (a->attachedRigidbody() && a->attachedRigidbody() == b->attachedRigidbody()) continue;
+                if (Physics::GetIgnoreLayerCollision(a->gameObject()->layer, b->gameObject()->layer)) continue;
+                if (Overlaps(a->worldBox(), b->worldBox())) now.emplace_back(a, b);
+            }
+        auto deliver = [&](int kind, BoxCollider* a, BoxCollider* b) {
+            if (delivers(a)) want.push_back({kind, a, b});
+            if (delivers(b)) want.push_back({kind, b, a});
+        };
+        want.clear();
+        for (const PairOf& p : last)
+            if (std::find(now.begin(), now.end(), p) == now.end()) deliver(2, p.first, p.second);
+        for (const PairOf& p : now) deliver(std::find(last.begin(), last.end(), p) == last.end() ? 0 : 1, p.first, p.second);
+        last = now;
+    };
+    // The world's step, for this test only: the expectation is worked out just before it.
+    struct StepHook {
+        decltype(World::Get().physicsStep) saved = std::move(World::Get().physicsStep);
+        ~StepHook() { World::Get().physicsStep = std::move(saved); }
+    } hook;
+    World::Get().physicsStep = [&] {
+        expect();
+        Physics::Step();
+    };
+    const BoxCollider* dying = nullptr;  // destroyed at the end of the frame: its pairs go without calls
+    size_t seen = 0;
+    auto step = [&](const std::string& when) {
+        log.clear();
+        World::Get().RunFrame(Time::fixedDeltaTime());  // one physics step
+        if (dying) {
+            std::erase(boxes, dying);
+            std::erase_if(last, [&](const PairOf& p) { return p.first == dying || p.second == dying; });
+            dying = nullptr;
+        }
+        ASSERT_EQ(log.size(), want.size()) << when;
+        for (size_t k = 0; k < log.size(); ++k) ASSERT_EQ(log[k], want[k]) << when << ", event " << k;
+        seen += log.size();
+    };
+    auto box = [](SceneObject* o) { return o->GetComponent<BoxCollider>(); };
+
+    step("as built");
+    step("nothing changed");
+    MidStep* mid = SceneObject::Create("Mid")->AddComponent<MidStep>();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a cell made solid", [&] { box(cells[9])->isTrigger = false; }},
+        {"and a trigger again", [&] { box(cells[9])->isTrigger = true; }},
+        {"an overlapping car made a trigger", [&] { box(cars[3])->isTrigger = true; }},
+        {"a cell on a layer the cars ignore", [&] { cells[1]->layer = 8; }},
+        {"and back", [&] { cells[1]->layer = 0; }},
+        {"the cars' layer made to ignore the cells'", [&] { Physics::IgnoreLayerCollision(0, 9); }},
+        {"and to meet them again", [&] { Physics::IgnoreLayerCollision(0, 9, false); }},
+        {"a car deactivated", [&] { cars[2]->SetActive(false); }},
+        {"and active again", [&] { cars[2]->SetActive(true); }},
+        {"the cars under the rigid body deactivated through it", [&] { fleet->SetActive(false); }},
+        {"and active again", [&] { fleet->SetActive(true); }},
+        {"a cell disabled", [&] { box(cells[13])->SetEnabled(false); }},
+        {"and enabled", [&] { box(cells[13])->SetEnabled(true); }},
+        {"a cell's logger disabled", [&] { logger(box(cells[0]))->SetEnabled(false); }},
+        {"a car nudged", [&] { cars[4]->transform()->SetPosition(cars[4]->transform()->position() + Vector3(0.3f, 0, 0)); }},
+        {"a car driven across the board", [&] { cars[5]->transform()->SetPosition({15, 0.05f, 17}); }},
+        {"a car driven off the board", [&] { cars[6]->transform()->SetPosition({60, 0.05f, 3}); }},
+        {"and back onto it", [&] { cars[6]->transform()->SetPosition({7, 0.05f, 7}); }},
+        {"a car turned a quarter", [&] { cars[7]->transform()->SetEulerAngles({0, 90, 0}); }},
+        {"a car lengthened", [&] { box(cars[8])->size = {1.4f, 1, 9}; }},
+        {"a car's centre moved", [&] { box(cars[9])->center = {0, 0, -3}; }},
+        {"the ground raised through the cells", [&] { ground->transform()->SetPosition({11, 0, 11}); }},
+        {"the overlapping trigger car put under the rigid body", [&] {
+             cars[3]->transform()->SetParent(fleet->transform());
+             cars[2]->transform()->SetParent(fleet->transform());
+         }},
+        {"the rigid body moved", [&] { fleet->transform()->SetPosition({2, 0, 2}); }},
+        {"a rigid body of its own for one of them", [&] { cars[2]->AddComponent<Rigidbody>()->isKinematic = true; }},
+        {"a car made", [&] { cars.push_back(add("Car", {9, 0.05f, 9}, {1.4f, 1, 3}, true)); }},
+        {"a car destroyed", [&] {
+             dying = box(cars[4]);
+             SceneObject::Destroy(cars[4]);
+         }},
+        {"a cell made solid and a car moved within the step", [&] {
+             mid->run = [&] {
+                 box(cells[40])->isTrigger = false;
+                 cars[0]->transform()->SetPosition({13, 0.05f, 13});
+             };
+         }},
+        {"a car made within the step", [&] {
+             mid->run = [&] { cars.push_back(add("Car", {21, 0.05f, 21}, {1.4f, 1, 3}, false)); };
+         }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        step(c.what);
+        step(std::string(c.what) + ", the step after");
+    }
+    EXPECT_GT(seen, 5000u) << "enough events to mean something";
 }
 
 TEST_F(KeptValues, TheMainCameraIsTheFirstEnabledTaggedOneOfAnActiveObject) {
@@ -635,7 +790,9 @@ TEST_F(KeptValues, ComponentLookupsAnswerAsDynamicCastDoes) {
             EXPECT_EQ(static_cast<const void*>(o->GetComponent<Unrelated>()), first(o, [](Component* c) { return dynamic_cast<Unrelated*>(c); }));
             Interface* in = o->GetComponent<Interface>();
             EXPECT_EQ(static_cast<const void*>(in), first(o, [](Component* c) { return dynamic_cast<Interface*>(c); }));
-            if (in) EXPECT_EQ(in->tagValue, 7);
+            if (in) {
+                EXPECT_EQ(in->tagValue, 7);
+            }
             EXPECT_EQ(o->GetComponents<Behaviour>().size(), o->components().size() - 1) << "all but the transform";
             EXPECT_EQ(static_cast<const void*>(o->GetComponent<Transform>()), o->transform());
         }
