@@ -106,8 +106,6 @@ std::shared_ptr<Sprite> Rounded(Vector2 size, float radius) {
     return sprite;
 }
 
-std::shared_ptr<Sprite> Disc(float diameter) { return Rounded({diameter, diameter}, diameter * 0.5f); }
-
 // Signed distance to a capsule from a to b of radius r.
 float Capsule(Vector2 p, Vector2 a, Vector2 b, float r) {
     const Vector2 pa = p - a, ba = b - a;
@@ -182,79 +180,134 @@ std::shared_ptr<Sprite> StarSprite() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] elements
 
-// An element anchored and pivoted at `anchor` of its parent, `pos` from it.
-SceneObject* Box(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    return Element(name, parent, {anchor, pos, size});
+// One element of a screen, as a row of its table: what it is, where it hangs and how it looks.
+// A table's rows are built in order, each under an earlier row of the same table (or the
+// table's root), so the objects and their components are made in the order the rows list them.
+enum class Kind : uint8_t {
+    Box,        // an empty element anchored and pivoted at `anchor`, `pos` from it
+    Stretched,  // an empty element covering its parent
+    Cover,      // covering its parent, a plain `color` layer that takes the pointer
+    Shape,      // a box of rounded corners (`radius`) in `color`
+    Label,      // a text in `ink`, wrapped to the box, with a drop shadow if `shadow`
+    Button,     // a rounded button in `color` with a caption in `ink`
+};
+
+struct Node {
+    Kind kind;
+    int8_t parent;  // the row it hangs under, or -1: the table's root
+    const char* name;
+    Vector2 anchor{0.5f, 0.5f}, pos{0, 0}, size{0, 0};
+    Color color = kWhite;
+    float radius = 0;
+    const char* text = "";
+    int fontSize = 0;
+    Color ink = kWhite;
+    TextAnchor align = TextAnchor::MiddleCenter;
+    bool shadow = false;
+    bool repivot = false;  // then pivoted at `pivot` and placed `at` from the anchor
+    Vector2 pivot{0.5f, 0.5f}, at{0, 0};
+    const char* format = nullptr;  // a label: shown through a FormatTxt of this format
+    int8_t bind = -1;              // a button: the UIButtonType it is bound to
+};
+
+FormatTxt* Format(Text* t, const std::string& format) {
+    auto* f = t->gameObject()->AddComponent<FormatTxt>();
+    f->txt = t;
+    f->format = format;
+    return f;
 }
 
-Image* Shape(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size, Color color,
-             float radius) {
-    auto* img = Box(name, parent, anchor, pos, size)->AddComponent<Image>();
-    img->sprite = Rounded(size, radius);
-    img->type = Image::Type::Sliced;
-    img->color = color;
-    img->raycastTarget = false;
-    return img;
-}
-
-Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-            const std::string& text, int fontSize, Color color = kWhite, TextAnchor align = TextAnchor::MiddleCenter,
-            bool shadow = false) {
-    SceneObject* o = Box(name, parent, anchor, pos, size);
+Text* AddText(SceneObject* o, const Node& n, Color color) {
     auto* t = o->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
+    t->text = n.text;
+    t->fontSize = n.fontSize;
     t->color = color;
-    t->alignment = align;
+    t->alignment = n.align;
     t->raycastTarget = false;
-    t->horizontalOverflow = Text::HorizontalWrapMode::Wrap;
-    t->verticalOverflow = Text::VerticalWrapMode::Overflow;
-    if (shadow) {
-        auto* s = o->AddComponent<Shadow>();
-        s->effectColor = Color(0, 0, 0, 0.35f);
-        s->effectDistance = {3, -4};
-    }
     return t;
 }
 
-// A rounded button with a caption.
-Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                   const std::string& caption, Color color, int fontSize) {
-    SceneObject* o = Box(name, parent, anchor, pos, size);
+void AddShadow(SceneObject* o, Color color, Vector2 distance) {
+    auto* s = o->AddComponent<Shadow>();
+    s->effectColor = color;
+    s->effectDistance = distance;
+}
+
+Image* AddRounded(SceneObject* o, Vector2 size, float radius, Color color) {
     auto* img = o->AddComponent<Image>();
-    img->sprite = Rounded(size, size.y * 0.3f);
+    img->sprite = Rounded(size, radius);
     img->type = Image::Type::Sliced;
     img->color = color;
-    SceneObject* text = Stretched("Text", o->transform());
-    auto* t = text->AddComponent<Text>();
-    t->text = caption;
-    t->fontSize = fontSize;
-    t->color = kWhite;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    auto* s = text->AddComponent<Shadow>();
-    s->effectColor = Color(0, 0, 0, 0.25f);
-    s->effectDistance = {0, -3};
-    return o->AddComponent<Button>();
+    return img;
 }
+
+SceneObject* Make(const Node& n, Transform* parent) {
+    SceneObject* o = n.kind == Kind::Stretched || n.kind == Kind::Cover ? Stretched(n.name, parent)
+                                                                         : Element(n.name, parent, {n.anchor, n.pos, n.size});
+    if (n.repivot) {
+        RectTransform::Of(o)->SetPivot(n.pivot);
+        RectTransform::Of(o)->SetAnchoredPosition(n.at);
+    }
+    switch (n.kind) {
+        case Kind::Box:
+        case Kind::Stretched: break;
+        case Kind::Cover: o->AddComponent<Image>()->color = n.color; break;
+        case Kind::Shape: AddRounded(o, n.size, n.radius, n.color)->raycastTarget = false; break;
+        case Kind::Label: {
+            Text* t = AddText(o, n, n.ink);
+            t->horizontalOverflow = Text::HorizontalWrapMode::Wrap;
+            t->verticalOverflow = Text::VerticalWrapMode::Overflow;
+            if (n.shadow) AddShadow(o, Color(0, 0, 0, 0.35f), {3, -4});
+            if (n.format) Format(t, n.format);
+            break;
+        }
+        case Kind::Button: {
+            AddRounded(o, n.size, n.size.y * 0.3f, n.color);
+            SceneObject* text = Stretched("Text", o->transform());
+            AddText(text, n, n.ink);
+            AddShadow(text, Color(0, 0, 0, 0.25f), {0, -3});
+            Button* b = o->AddComponent<Button>();
+            if (n.bind >= 0) UIButton::Bind(b, UIButtonType(n.bind));
+            break;
+        }
+    }
+    return o;
+}
+
+// A table's objects by row, built a run of rows at a time.
+struct Rows {
+    const Node* rows;
+    Transform* root;
+    std::vector<SceneObject*> made;
+
+    template <size_t N>
+    Rows(const Node (&table)[N], Transform* root_) : rows(table), root(root_), made(N) {}
+
+    // Builds rows first to last - 1 and returns the last one's object.
+    SceneObject* Build(int first, int last) {
+        for (int i = first; i < last; ++i)
+            made[size_t(i)] = Make(rows[i], rows[i].parent < 0 ? root : made[size_t(rows[i].parent)]->transform());
+        return made[size_t(last - 1)];
+    }
+    SceneObject* operator[](int i) const { return made[size_t(i)]; }
+    Transform* tf(int i) const { return made[size_t(i)]->transform(); }
+    template <class T>
+    T* Get(int i) const {
+        return made[size_t(i)]->GetComponent<T>();
+    }
+};
+
+constexpr int8_t Bound(UIButtonType t) { return int8_t(t); }
 
 // The player's name: the object the canvas controller looks up by the name "PlayerName".
 InputField* NameField(Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    SceneObject* o = Box("PlayerName", parent, anchor, pos, size);
-    auto* bg = o->AddComponent<Image>();
-    bg->sprite = Rounded(size, 30);
-    bg->type = Image::Type::Sliced;
-    bg->color = kWhite;
-    auto inner = [&](const char* n, const std::string& text, Color c) {
+    SceneObject* o = Element("PlayerName", parent, {anchor, pos, size});
+    AddRounded(o, size, 30, kWhite);
+    auto inner = [&](const char* n, const char* text, Color c) {
         SceneObject* t = Stretched(n, o->transform());
         RectTransform::Of(t)->SetOffsetMin({36, 0});
         RectTransform::Of(t)->SetOffsetMax({-36, 0});
-        auto* txt = t->AddComponent<Text>();
-        txt->text = text;
-        txt->fontSize = int(size.y * 0.45f);
-        txt->color = c;
-        txt->alignment = TextAnchor::MiddleCenter;
-        txt->raycastTarget = false;
+        Text* txt = AddText(t, {.kind = Kind::Label, .parent = -1, .name = n, .text = text, .fontSize = int(size.y * 0.45f)}, c);
         txt->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
         return txt;
     };
@@ -269,18 +322,17 @@ InputField* NameField(Transform* parent, Vector2 anchor, Vector2 pos, Vector2 si
     return f;
 }
 
-// A full-screen panel: a dim layer that takes the pointer, with a card in the middle.
-struct Panel {
-    SceneObject* root;
-    Transform* card;
-    float cardBottom;  // the card's lower edge, from the screen's centre line
-};
-
-Panel MakePanel(const std::string& name, Transform* canvas, Vector2 cardSize, float cardY = 0) {
-    SceneObject* root = Stretched(name, canvas);
-    root->AddComponent<Image>()->color = kDim;  // blocks the widgets below
-    Image* card = Shape("Card", root->transform(), {0.5f, 0.5f}, {0, cardY}, cardSize, kCard, 56);
-    return {root, card->transform(), cardY - cardSize.y * 0.5f};
+// A full-screen panel: a dim layer that takes the pointer (row 0), with a card in the middle
+// (row 1); the panel's own rows follow.
+constexpr Node PanelRoot(const char* name) { return {.kind = Kind::Cover, .parent = -1, .name = name, .color = kDim}; }
+constexpr Node PanelCard(Vector2 size, float y) {
+    return {.kind = Kind::Shape, .parent = 0, .name = "Card", .pos = {0, y}, .size = size, .color = kCard, .radius = 56};
+}
+// A row of the panel's card.
+constexpr Node OnCard(Kind kind, const char* name, Vector2 anchor, Vector2 pos, Vector2 size, const char* text,
+                      int fontSize, Color ink, Color color = kWhite) {
+    return {.kind = kind, .parent = 1, .name = name, .anchor = anchor, .pos = pos, .size = size, .color = color,
+            .text = text, .fontSize = fontSize, .ink = ink};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -295,10 +347,7 @@ Template MarkerTemplate(const char* name, float diameter, bool withNumber) {
                         SceneObject* o = SceneObject::Create(name);
                         RectTransform* rt = RectTransform::Of(o);
                         rt->SetSizeDelta({diameter, diameter});
-                        auto* img = o->AddComponent<Image>();
-                        img->sprite = Disc(diameter);
-                        img->type = Image::Type::Sliced;
-                        img->color = kStageNone;
+                        Image* img = AddRounded(o, {diameter, diameter}, diameter * 0.5f, kStageNone);
                         img->raycastTarget = false;
                         AddAnimator(o, "Stage");
                         auto* stage = o->AddComponent<Stage>();
@@ -306,11 +355,14 @@ Template MarkerTemplate(const char* name, float diameter, bool withNumber) {
                         stage->stateCols = {kStageNone, kStageSelected, kStageDone};
                         if (withNumber) {
                             // Inside the disc: a long number takes a smaller size.
-                            Text* t = Label("Level", o->transform(), {0.5f, 0.5f}, {0, 0},
-                                            {diameter * 0.8f, diameter * 0.6f}, "", int(diameter * 0.46f), kInk);
+                            const int size = int(diameter * 0.46f);
+                            Text* t = Make({.kind = Kind::Label, .parent = -1, .name = "Level",
+                                            .size = {diameter * 0.8f, diameter * 0.6f}, .fontSize = size, .ink = kInk},
+                                           o->transform())
+                                          ->GetComponent<Text>();
                             t->resizeTextForBestFit = true;
                             t->resizeTextMinSize = 16;
-                            t->resizeTextMaxSize = int(diameter * 0.46f);
+                            t->resizeTextMaxSize = size;
                             t->verticalOverflow = Text::VerticalWrapMode::Truncate;
                             stage->levelTxt = t;
                         }
@@ -318,178 +370,215 @@ Template MarkerTemplate(const char* name, float diameter, bool withNumber) {
                     }};
 }
 
-// The pause button's picture: two bars.
-void PauseGlyph(Transform* button) {
-    for (float x : {-17.0f, 17.0f}) Shape("Bar", button, {0.5f, 0.5f}, {x, 0}, {20, 58}, kInk, 8);
-}
+struct HudPoints {
+    Transform* coinLabel;  // where the coin total is written
+    Transform* hint;       // where the tutorial hint is written
+};
 
-// The pointing hand. The object is a point (the fingertip); the picture hangs below it.
-SceneObject* BuildHand(CanvasController& cc, Transform* hud) {
-    SceneObject* hand = Box("HandImage", hud, {0.5f, 0.5f}, {0, 0}, {0, 0});
+// Back to front; the hand is last, so it draws over the HUD's widgets.
+enum HudRow : int8_t {
+    kHud, kLevelBar, kTrack, kMoveCounter, kCaption, kMoves, kPause, kBar1, kBar2, kHint, kHintPrice, kCoin, kFace,
+    kCoinLabel, kHintPoint, kHand, kPicture,
+};
+constexpr Node kHudRows[] = {
+    {.kind = Kind::Stretched, .parent = -1, .name = "Hud"},
+    // Level bar: the current level, the stage, the next level. Pivoted in its middle: the
+    // markers stand on the bar's pivot.
+    {.kind = Kind::Box, .parent = kHud, .name = "LevelBar", .anchor = {0.5f, 1}, .size = {560, kMarkerBig},
+     .repivot = true, .at = {0, -60 - kMarkerBig * 0.5f}},
+    // The line the markers sit on.
+    {.kind = Kind::Shape, .parent = kLevelBar, .name = "Track", .size = {300, 12}, .color = Color(1, 1, 1, 0.85f), .radius = 6},
+    // Moves left: a card whose animator punches on every spent move.
+    {.kind = Kind::Shape, .parent = kHud, .name = "MoveCounter", .anchor = {0.5f, 1}, .pos = {0, -220}, .size = {300, 170},
+     .color = kChip, .radius = 44},
+    {.kind = Kind::Label, .parent = kMoveCounter, .name = "Caption", .anchor = {0.5f, 1}, .pos = {0, -12}, .size = {300, 50},
+     .text = "MOVES", .fontSize = 36, .ink = Color(0.45f, 0.5f, 0.62f, 1)},
+    {.kind = Kind::Label, .parent = kMoveCounter, .name = "Moves", .anchor = {0.5f, 0}, .pos = {0, 14}, .size = {300, 110},
+     .text = "0", .fontSize = 92, .ink = kInk},
+    // Pause, top left; its picture is two bars.
+    {.kind = Kind::Button, .parent = kHud, .name = "PauseButton", .anchor = {0, 1}, .pos = {44, -60}, .size = {128, 128},
+     .color = kChip, .fontSize = 40},
+    {.kind = Kind::Shape, .parent = kPause, .name = "Bar", .pos = {-17, 0}, .size = {20, 58}, .color = kInk, .radius = 8},
+    {.kind = Kind::Shape, .parent = kPause, .name = "Bar", .pos = {17, 0}, .size = {20, 58}, .color = kInk, .radius = 8},
+    // Hint, under the pause button: the price of the next hint below it.
+    {.kind = Kind::Button, .parent = kHud, .name = "HintButton", .anchor = {0, 1}, .pos = {44, -210}, .size = {128, 128},
+     .color = kChip, .text = "?", .fontSize = 84, .ink = kInk},
+    {.kind = Kind::Label, .parent = kHud, .name = "HintPrice", .anchor = {0, 1}, .pos = {18, -346}, .size = {180, 48},
+     .text = "FREE", .fontSize = 34, .shadow = true},
+    // Coins, top right: the coin is the point earned coins fly to; the total is written left
+    // of it. Both pivots sit where they point: the coin's centre, the total's right end.
+    {.kind = Kind::Shape, .parent = kHud, .name = "Coin", .anchor = {1, 1}, .size = {84, 84}, .color = kGold, .radius = 42,
+     .repivot = true, .at = {-94, -126}},
+    {.kind = Kind::Shape, .parent = kCoin, .name = "Face", .size = {56, 56}, .color = kGoldLight, .radius = 28},
+    {.kind = Kind::Box, .parent = kHud, .name = "CoinLabel", .anchor = {1, 1}, .size = {10, 10}, .repivot = true,
+     .pivot = {1, 0.5f}, .at = {-152, -126}},
+    // Between the moves card and the lot, clear of the queue below the board.
+    {.kind = Kind::Box, .parent = kHud, .name = "HintPoint", .anchor = {0.5f, 1}, .pos = {0, -470}, .size = {10, 10}},
+    // The pointing hand. The object is a point (the fingertip); the picture hangs below it.
+    {.kind = Kind::Box, .parent = kHud, .name = "HandImage"},
+    {.kind = Kind::Box, .parent = kHand, .name = "Picture", .size = kHandTex * 1.25f, .repivot = true, .pivot = kTip},
+};
+
+HudPoints BuildHud(CanvasController& cc, Transform* canvas) {
+    Rows r(kHudRows, canvas);
+    auto* bar = r.Build(kHud, kLevelBar + 1)->AddComponent<LevelBar>();
+    cc.hud = r[kHud];
+    bar->isStage = true;
+    bar->stgLvlPf = MarkerTemplate("LevelMarker", kMarkerBig, true);
+    bar->stgPf = MarkerTemplate("StageMarker", kMarkerSmall, false);
+    bar->spc = 80;
+    bar->dSpc = 150;
+    r.Build(kTrack, kTrack + 1);
+    cc.hudLevelBar = bar;
+    r[kLevelBar]->AddComponent<LevelProgress>();  // the dot follows the cars parked
+
+    // Real time: a punch under the pause dim still settles back to the card's own size.
+    AddAnimator(r.Build(kMoveCounter, kMoveCounter + 1), "MoveCounter")->unscaledTime = true;
+    cc.turnTxt = r.Build(kCaption, kMoves + 1)->GetComponent<Text>();
+    r.Build(kPause, kBar2 + 1);
+    UIButton::Bind(r.Get<Button>(kPause), UIButtonType::Pause);
+
+    Button* hintButton = r.Build(kHint, kHint + 1)->GetComponent<Button>();
+    auto* hinter = r[kHint]->AddComponent<HintButton>();
+    hinter->button = hintButton;
+    hinter->priceTxt = r.Build(kHintPrice, kHintPrice + 1)->GetComponent<Text>();
+    hintButton->onClick.AddListener([hinter] { hinter->Click(); });
+
+    r.Build(kCoin, kHintPoint + 1);
+    cc.coinParent = r[kCoin];
+
+    SceneObject* hand = r.Build(kHand, kHand + 1);
     auto* anim = AddAnimator(hand, "TutorialHand");
     anim->SetBool("isClick", true);  // taps until the tutorial moves it on
     hand->AddComponent<TutorialHandController>();
-    const Vector2 size = kHandTex * 1.25f;
-    SceneObject* pic = Box("Picture", hand->transform(), {0.5f, 0.5f}, {0, 0}, size);
-    RectTransform::Of(pic)->SetPivot(kTip);
-    RectTransform::Of(pic)->SetAnchoredPosition({0, 0});
+    SceneObject* pic = r.Build(kPicture, kPicture + 1);
     auto* img = pic->AddComponent<Image>();
     img->sprite = HandSprite();
     img->raycastTarget = false;  // taps go to the board under it
     pic->AddComponent<HandBlink>()->scaleSpeed = 0.5f;
     cc.handImageGo = hand;
     cc.handImage = img;
-    return hand;
-}
-
-struct HudPoints {
-    Transform* coinLabel;  // where the coin total is written
-    Transform* hint;       // where the tutorial hint is written
-};
-
-HudPoints BuildHud(CanvasController& cc, Transform* canvas) {
-    SceneObject* hud = Stretched("Hud", canvas);
-    Transform* h = hud->transform();
-    cc.hud = hud;
-
-    // Level bar: the current level, the stage, the next level.
-    // Pivoted in its middle: the markers stand on the bar's pivot.
-    SceneObject* barGo = Box("LevelBar", h, {0.5f, 1}, {0, 0}, {560, kMarkerBig});
-    RectTransform::Of(barGo)->SetPivot({0.5f, 0.5f});
-    RectTransform::Of(barGo)->SetAnchoredPosition({0, -60 - kMarkerBig * 0.5f});
-    auto* bar = barGo->AddComponent<LevelBar>();
-    bar->isStage = true;
-    bar->stgLvlPf = MarkerTemplate("LevelMarker", kMarkerBig, true);
-    bar->stgPf = MarkerTemplate("StageMarker", kMarkerSmall, false);
-    bar->spc = 80;
-    bar->dSpc = 150;
-    // The line the markers sit on.
-    Shape("Track", barGo->transform(), {0.5f, 0.5f}, {0, 0}, {300, 12}, Color(1, 1, 1, 0.85f), 6);
-    cc.hudLevelBar = bar;
-    barGo->AddComponent<LevelProgress>();  // the dot follows the cars parked
-
-    // Moves left: a card whose animator punches on every spent move.
-    Image* moves = Shape("MoveCounter", h, {0.5f, 1}, {0, -220}, {300, 170}, kChip, 44);
-    // Real time: a punch under the pause dim still settles back to the card's own size.
-    AddAnimator(moves->gameObject(), "MoveCounter")->unscaledTime = true;
-    Label("Caption", moves->transform(), {0.5f, 1}, {0, -12}, {300, 50}, "MOVES", 36, Color(0.45f, 0.5f, 0.62f, 1));
-    cc.turnTxt = Label("Moves", moves->transform(), {0.5f, 0}, {0, 14}, {300, 110}, "0", 92, kInk);
-
-    // Pause, top left.
-    Button* pause = MakeButton("PauseButton", h, {0, 1}, {44, -60}, {128, 128}, "", kChip, 40);
-    PauseGlyph(pause->transform());
-    UIButton::Bind(pause, UIButtonType::Pause);
-
-    // Hint, under the pause button: the price of the next hint below it.
-    Button* hintButton = MakeButton("HintButton", h, {0, 1}, {44, -210}, {128, 128}, "?", kChip, 84);
-    if (Text* q = hintButton->GetComponentInChildren<Text>()) q->color = kInk;
-    auto* hinter = hintButton->gameObject()->AddComponent<HintButton>();
-    hinter->button = hintButton;
-    hinter->priceTxt = Label("HintPrice", h, {0, 1}, {18, -346}, {180, 48}, "FREE", 34, kWhite, TextAnchor::MiddleCenter, true);
-    hintButton->onClick.AddListener([hinter] { hinter->Click(); });
-
-    // Coins, top right: the coin is the point earned coins fly to; the total is written left of it.
-    // Both pivots sit where they point: the coin's centre, the total's right end.
-    Image* coin = Shape("Coin", h, {1, 1}, {0, 0}, {84, 84}, kGold, 42);
-    RectTransform::Of(coin)->SetPivot({0.5f, 0.5f});
-    RectTransform::Of(coin)->SetAnchoredPosition({-94, -126});
-    Shape("Face", coin->transform(), {0.5f, 0.5f}, {0, 0}, {56, 56}, kGoldLight, 28);
-    cc.coinParent = coin->gameObject();
-    SceneObject* coinLabel = Box("CoinLabel", h, {1, 1}, {0, 0}, {10, 10});
-    RectTransform::Of(coinLabel)->SetPivot({1, 0.5f});
-    RectTransform::Of(coinLabel)->SetAnchoredPosition({-152, -126});
-
-    // Between the moves card and the lot, clear of the queue below the board.
-    SceneObject* hint = Box("HintPoint", h, {0.5f, 1}, {0, -470}, {10, 10});
-
-    // Last: the hand draws over the HUD's widgets.
-    BuildHand(cc, h);
-    return {coinLabel->transform(), hint->transform()};
+    return {r.tf(kCoinLabel), r.tf(kHintPoint)};
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] panels
-
-FormatTxt* Format(Text* t, const std::string& format) {
-    auto* f = t->gameObject()->AddComponent<FormatTxt>();
-    f->txt = t;
-    f->format = format;
-    return f;
-}
 
 struct Built {
     SceneObject* panel;
     Button* main;  // what Enter presses
 };
 
-Built BuildMenu(CanvasController& cc, Transform* canvas) {
-    SceneObject* menu = Stretched("Menu", canvas);
-    menu->AddComponent<Image>()->color = Color(kDim.r, kDim.g, kDim.b, 0.55f);
-    Transform* m = menu->transform();
+enum MenuRow : int8_t { kMenu, kBanner, kTitle, kTagline, kMenuCard, kNameCaption, kPlay };
+constexpr Node kMenuRows[] = {
+    {.kind = Kind::Cover, .parent = -1, .name = "Menu", .color = Color(kDim.r, kDim.g, kDim.b, 0.55f)},
     // Over the dimmed lot, clear of the HUD's labels above it, on a banner of its own.
-    Shape("Banner", m, {0.5f, 1}, {0, -530}, {940, 350}, Color(kCard.r, kCard.g, kCard.b, 0.8f), 56);
-    Label("Title", m, {0.5f, 1}, {0, -560}, {960, 200}, "PARKLINE", 150, kWhite, TextAnchor::MiddleCenter, true);
-    Label("Tagline", m, {0.5f, 1}, {0, -740}, {900, 120}, "Tap a car, then tap where it should go.\nPark every car in its own space.",
-          44, kWhite, TextAnchor::MiddleCenter, true);
+    {.kind = Kind::Shape, .parent = kMenu, .name = "Banner", .anchor = {0.5f, 1}, .pos = {0, -530}, .size = {940, 350},
+     .color = Color(kCard.r, kCard.g, kCard.b, 0.8f), .radius = 56},
+    {.kind = Kind::Label, .parent = kMenu, .name = "Title", .anchor = {0.5f, 1}, .pos = {0, -560}, .size = {960, 200},
+     .text = "PARKLINE", .fontSize = 150, .shadow = true},
+    {.kind = Kind::Label, .parent = kMenu, .name = "Tagline", .anchor = {0.5f, 1}, .pos = {0, -740}, .size = {900, 120},
+     .text = "Tap a car, then tap where it should go.\nPark every car in its own space.", .fontSize = 44, .shadow = true},
+    {.kind = Kind::Shape, .parent = kMenu, .name = "Card", .anchor = {0.5f, 0}, .pos = {0, 110}, .size = {920, 640},
+     .color = kCard, .radius = 56},
+    {.kind = Kind::Label, .parent = kMenuCard, .name = "NameCaption", .anchor = {0.5f, 1}, .pos = {0, -40}, .size = {760, 60},
+     .text = "YOUR NAME", .fontSize = 38, .ink = kMuted},
+    {.kind = Kind::Button, .parent = kMenuCard, .name = "Play", .anchor = {0.5f, 0}, .pos = {0, 60}, .size = {640, 170},
+     .color = kGreen, .text = "PLAY", .fontSize = 80, .bind = Bound(UIButtonType::Play)},
+};
 
-    Image* card = Shape("Card", m, {0.5f, 0}, {0, 110}, {920, 640}, kCard, 56);
-    Transform* c = card->transform();
-    Label("NameCaption", c, {0.5f, 1}, {0, -40}, {760, 60}, "YOUR NAME", 38, kMuted);
+Built BuildMenu(CanvasController& cc, Transform* canvas) {
+    Rows r(kMenuRows, canvas);
+    r.Build(kMenu, kNameCaption + 1);
+    Transform* c = r.tf(kMenuCard);
     NameField(c, {0.5f, 1}, {0, -110}, {760, 124});
     // The players' options side by side, the pair centred on the card (the labels are left-aligned).
     for (auto [option, x] : {std::pair{BuildVibrationToggle(c), -170.0f}, std::pair{BuildSoundToggle(c), 270.0f}}) {
         RectTransform::Of(option)->SetAnchors({0.5f, 1}, {0.5f, 1});
         RectTransform::Of(option)->SetAnchoredPosition({x, -330});
     }
-    Button* play = MakeButton("Play", c, {0.5f, 0}, {0, 60}, {640, 170}, "PLAY", kGreen, 80);
-    UIButton::Bind(play, UIButtonType::Play);
-    cc.menu = menu;
-    return {menu, play};
+    cc.menu = r[kMenu];
+    return {r[kMenu], r.Build(kPlay, kPlay + 1)->GetComponent<Button>()};
 }
 
+constexpr Node kPauseRows[] = {
+    PanelRoot("Pause"),
+    PanelCard({860, 720}, 0),
+    OnCard(Kind::Label, "Title", {0.5f, 1}, {0, -70}, {760, 140}, "PAUSED", 104, kWhite),
+    {.kind = Kind::Button, .parent = 1, .name = "Resume", .anchor = {0.5f, 0}, .pos = {0, 270}, .size = {620, 170},
+     .color = kGreen, .text = "RESUME", .fontSize = 72, .bind = Bound(UIButtonType::Resume)},
+    {.kind = Kind::Button, .parent = 1, .name = "Replay", .anchor = {0.5f, 0}, .pos = {0, 70}, .size = {620, 150},
+     .color = kOrange, .text = "RESTART LEVEL", .fontSize = 56, .bind = Bound(UIButtonType::Replay)},
+};
+
 Built BuildPause(CanvasController& cc, Transform* canvas) {
-    Panel p = MakePanel("Pause", canvas, {860, 720});
-    Label("Title", p.card, {0.5f, 1}, {0, -70}, {760, 140}, "PAUSED", 104, kWhite);
-    Button* resume = MakeButton("Resume", p.card, {0.5f, 0}, {0, 270}, {620, 170}, "RESUME", kGreen, 72);
-    UIButton::Bind(resume, UIButtonType::Resume);
-    Button* replay = MakeButton("Replay", p.card, {0.5f, 0}, {0, 70}, {620, 150}, "RESTART LEVEL", kOrange, 56);
-    UIButton::Bind(replay, UIButtonType::Replay);
-    cc.pause = p.root;
-    return {p.root, resume};
+    Rows r(kPauseRows, canvas);
+    r.Build(0, 5);
+    cc.pause = r[0];
+    return {r[0], r.Get<Button>(3)};
+}
+
+// The main button of a result panel: it plays the level again (or the next one).
+constexpr Node Again(const char* name, const char* caption, Color color) {
+    return {.kind = Kind::Button, .parent = 1, .name = name, .anchor = {0.5f, 0}, .pos = {0, 70}, .size = {640, 170},
+            .color = color, .text = caption, .fontSize = 72, .bind = Bound(UIButtonType::Replay)};
 }
 
 // A lost level: title, hint, the level, Try again. The parking game keeps no score and has no
-// characters to rank, so the panel has no score, best or leaderboard.
-Built BuildGameOver(const std::string& name, Transform* canvas, const std::string& title, const std::string& hint) {
-    Panel p = MakePanel(name, canvas, {920, 760}, 200);
-    Label("Title", p.card, {0.5f, 1}, {0, -60}, {860, 150}, title, 96, kRed);
-    auto* go = p.root->AddComponent<GameOver>();
-    go->level = Format(Label("Level", p.card, {0.5f, 1}, {0, -200}, {860, 100}, "", 64, kWhite), "LEVEL (data)");
-    Label("Hint", p.card, {0.5f, 1}, {0, -310}, {800, 110}, hint, 42, kMuted);
-    Button* again = MakeButton("TryAgain", p.card, {0.5f, 0}, {0, 70}, {640, 170}, "TRY AGAIN", kOrange, 72);
-    UIButton::Bind(again, UIButtonType::Replay);
-    return {p.root, again};
+// characters to rank, so the panel has no score, best or leaderboard. The name, title and hint
+// are the panel's own.
+constexpr Node kGameOverRows[] = {
+    PanelRoot(nullptr),
+    PanelCard({920, 760}, 200),
+    OnCard(Kind::Label, "Title", {0.5f, 1}, {0, -60}, {860, 150}, nullptr, 96, kRed),
+    {.kind = Kind::Label, .parent = 1, .name = "Level", .anchor = {0.5f, 1}, .pos = {0, -200}, .size = {860, 100},
+     .fontSize = 64, .format = "LEVEL (data)"},
+    OnCard(Kind::Label, "Hint", {0.5f, 1}, {0, -310}, {800, 110}, nullptr, 42, kMuted),
+    Again("TryAgain", "TRY AGAIN", kOrange),
+};
+
+Built BuildGameOver(const char* name, Transform* canvas, const char* title, const char* hint) {
+    Node rows[std::size(kGameOverRows)];
+    std::copy(std::begin(kGameOverRows), std::end(kGameOverRows), rows);
+    rows[0].name = name;
+    rows[2].text = title;
+    rows[4].text = hint;
+    Rows r(rows, canvas);
+    r.Build(0, 3);
+    auto* go = r[0]->AddComponent<GameOver>();
+    go->level = r.Build(3, 4)->GetComponent<FormatTxt>();
+    r.Build(4, 6);
+    return {r[0], r.Get<Button>(5)};
 }
 
+constexpr Node kNewBestRows[] = {
+    PanelRoot("NewBest"),
+    PanelCard({900, 760}, 200),
+    OnCard(Kind::Label, "Title", {0.5f, 1}, {0, -60}, {820, 150}, "NEW BEST!", 104, kGold),
+    {.kind = Kind::Label, .parent = 1, .name = "Score", .anchor = {0.5f, 1}, .pos = {0, -250}, .size = {820, 160},
+     .fontSize = 130, .format = "(data)"},
+    Again("PlayAgain", "PLAY AGAIN", kGreen),
+};
+
 Built BuildNewBest(Transform* canvas) {
-    Panel p = MakePanel("NewBest", canvas, {900, 760}, 200);
-    Label("Title", p.card, {0.5f, 1}, {0, -60}, {820, 150}, "NEW BEST!", 104, kGold);
-    auto* nb = p.root->AddComponent<NewBest>();
-    nb->score = Format(Label("Score", p.card, {0.5f, 1}, {0, -250}, {820, 160}, "", 130, kWhite), "(data)");
-    Button* again = MakeButton("PlayAgain", p.card, {0.5f, 0}, {0, 70}, {640, 170}, "PLAY AGAIN", kGreen, 72);
-    UIButton::Bind(again, UIButtonType::Replay);
-    return {p.root, again};
+    Rows r(kNewBestRows, canvas);
+    r.Build(0, 3);
+    auto* nb = r[0]->AddComponent<NewBest>();
+    nb->score = r.Build(3, 4)->GetComponent<FormatTxt>();
+    r.Build(4, 5);
+    return {r[0], r.Get<Button>(4)};
 }
 
 // Three stars over the won level's title, the middle one larger and higher; unlit until the
 // rating lights the ones won.
-std::vector<Ref<Image>> StarRow(Transform* card, float y, float small, float big, float gap, float lift) {
+std::vector<Ref<Image>> StarRow(Transform* card, float y, float small, float big, float gap, float lift, float shift) {
     std::vector<Ref<Image>> row;
     for (int i = -1; i <= 1; ++i) {
         const float d = i == 0 ? big : small;
-        SceneObject* o = Box("Star", card, {0.5f, 1}, {0, 0}, {d, d});
-        RectTransform::Of(o)->SetPivot({0.5f, 0.5f});
-        RectTransform::Of(o)->SetAnchoredPosition({float(i) * gap, y + (i == 0 ? lift : 0)});
+        SceneObject* o = Make({.kind = Kind::Box, .parent = -1, .name = "Star", .anchor = {0.5f, 1}, .size = {d, d},
+                               .repivot = true, .at = {float(i) * gap, y + (i == 0 ? lift : 0)}},
+                              card);
+        if (shift != 0) RectTransform::Of(o)->SetAnchoredPosition(RectTransform::Of(o)->anchoredPosition() + Vector2(shift, 0));
         auto* img = o->AddComponent<Image>();
         img->sprite = StarSprite();
         img->raycastTarget = false;
@@ -498,30 +587,37 @@ std::vector<Ref<Image>> StarRow(Transform* card, float y, float small, float big
     return row;
 }
 
+enum WonRow : int8_t { kWon, kWonCard, kConfetti, kWonLevel, kCompleted, kWonMoves, kBest, kNext };
+constexpr Node kWonRows[] = {
+    PanelRoot("LevelCompleted"),
+    PanelCard({920, 880}, 180),
+    {.kind = Kind::Stretched, .parent = kWon, .name = "Confetti"},
+    {.kind = Kind::Label, .parent = kWonCard, .name = "Level", .anchor = {0.5f, 1}, .pos = {0, -270}, .size = {860, 120},
+     .fontSize = 88, .format = "LEVEL (data)"},
+    OnCard(Kind::Label, "Completed", {0.5f, 1}, {0, -375}, {860, 100}, "COMPLETED!", 72, kGold),
+    OnCard(Kind::Label, "Moves", {0.5f, 1}, {0, -480}, {860, 70}, "", 46, kWhite),
+    {.kind = Kind::Label, .parent = kWonCard, .name = "Best", .anchor = {0.5f, 1}, .pos = {-130, -565}, .size = {260, 64},
+     .text = "BEST", .fontSize = 40, .ink = kMuted, .align = TextAnchor::MiddleRight},
+    Again("Next", "NEXT", kGreen),
+};
+
 Built BuildLevelCompleted(Transform* canvas) {
-    Panel p = MakePanel("LevelCompleted", canvas, {920, 880}, 180);
+    Rows r(kWonRows, canvas);
     // Behind the card: the confetti falls over the dimmed lot and past the card's edges.
-    SceneObject* confetti = Stretched("Confetti", p.root->transform());
+    SceneObject* confetti = r.Build(kWon, kConfetti + 1);
     confetti->transform()->SetSiblingIndex(0);
-    auto* lc = p.root->AddComponent<LevelCompleted>();
+    auto* lc = r[kWon]->AddComponent<LevelCompleted>();
     lc->confetti = confetti->AddComponent<Confetti>();
-    auto* rating = p.root->AddComponent<StarRating>();
-    rating->stars = StarRow(p.card, -120, 150, 190, 200, 24);
+    auto* rating = r[kWon]->AddComponent<StarRating>();
+    rating->stars = StarRow(r.tf(kWonCard), -120, 150, 190, 200, 24, 0);
     rating->lit = kGold;
-    lc->level = Format(Label("Level", p.card, {0.5f, 1}, {0, -270}, {860, 120}, "", 88, kWhite), "LEVEL (data)");
-    Label("Completed", p.card, {0.5f, 1}, {0, -375}, {860, 100}, "COMPLETED!", 72, kGold);
-    rating->movesTxt = Label("Moves", p.card, {0.5f, 1}, {0, -480}, {860, 70}, "", 46, kWhite);
-    rating->bestTxt = Label("Best", p.card, {0.5f, 1}, {-130, -565}, {260, 64}, "BEST", 40, kMuted, TextAnchor::MiddleRight);
-    for (const Ref<Image>& s : StarRow(p.card, -597, 52, 52, 62, 0)) {
-        RectTransform::Of(s->gameObject())->SetAnchoredPosition(RectTransform::Of(s->gameObject())->anchoredPosition() +
-                                                                  Vector2(100, 0));
-        rating->bestStars.push_back(s);
-    }
+    lc->level = r.Build(kWonLevel, kWonLevel + 1)->GetComponent<FormatTxt>();
+    rating->movesTxt = r.Build(kCompleted, kWonMoves + 1)->GetComponent<Text>();
+    rating->bestTxt = r.Build(kBest, kBest + 1)->GetComponent<Text>();
+    rating->bestStars = StarRow(r.tf(kWonCard), -597, 52, 52, 62, 0, 100);
     lc->rating = rating;
     lc->time = 0;  // kept until Next: the player reads the result and goes on when ready
-    Button* next = MakeButton("Next", p.card, {0.5f, 0}, {0, 70}, {640, 170}, "NEXT", kGreen, 72);
-    UIButton::Bind(next, UIButtonType::Replay);
-    return {p.root, next};
+    return {r[kWon], r.Build(kNext, kNext + 1)->GetComponent<Button>()};
 }
 
 // ---------------------------------------------------------------------------------------------
