@@ -537,18 +537,26 @@ constexpr Node kGameOverRows[] = {
     Again("TryAgain", "TRY AGAIN", kOrange),
 };
 
+// A result panel: its rows up to the shown value's label, the panel's behaviour on its root,
+// that label (its FormatTxt becomes the behaviour's `shown`), then the rest; the last row is
+// the main button.
+template <class Panel, size_t N>
+Built ResultPanel(const Node (&rows)[N], Transform* canvas, Ref<FormatTxt> Panel::*shown, int shownRow) {
+    Rows r(rows, canvas);
+    r.Build(0, shownRow);
+    auto* panel = r[0]->AddComponent<Panel>();
+    panel->*shown = r.Build(shownRow, shownRow + 1)->GetComponent<FormatTxt>();
+    r.Build(shownRow + 1, int(N));
+    return {r[0], r.Get<Button>(int(N) - 1)};
+}
+
 Built BuildGameOver(const char* name, Transform* canvas, const char* title, const char* hint) {
     Node rows[std::size(kGameOverRows)];
     std::copy(std::begin(kGameOverRows), std::end(kGameOverRows), rows);
     rows[0].name = name;
     rows[2].text = title;
     rows[4].text = hint;
-    Rows r(rows, canvas);
-    r.Build(0, 3);
-    auto* go = r[0]->AddComponent<GameOver>();
-    go->level = r.Build(3, 4)->GetComponent<FormatTxt>();
-    r.Build(4, 6);
-    return {r[0], r.Get<Button>(5)};
+    return ResultPanel(rows, canvas, &GameOver::level, 3);
 }
 
 constexpr Node kNewBestRows[] = {
@@ -560,14 +568,7 @@ constexpr Node kNewBestRows[] = {
     Again("PlayAgain", "PLAY AGAIN", kGreen),
 };
 
-Built BuildNewBest(Transform* canvas) {
-    Rows r(kNewBestRows, canvas);
-    r.Build(0, 3);
-    auto* nb = r[0]->AddComponent<NewBest>();
-    nb->score = r.Build(3, 4)->GetComponent<FormatTxt>();
-    r.Build(4, 5);
-    return {r[0], r.Get<Button>(4)};
-}
+Built BuildNewBest(Transform* canvas) { return ResultPanel(kNewBestRows, canvas, &NewBest::score, 3); }
 
 // Three stars over the won level's title, the middle one larger and higher; unlit until the
 // rating lights the ones won.
