@@ -43,6 +43,7 @@ Object::~Object() {
     Table& t = TheTable();
     t.slots[slot_].ptr = nullptr;
     t.freeSlots.push_back(slot_);
+    ++detail::g_destroyedObjects;
 }
 
 }  // namespace pl

@@ -45,6 +45,9 @@ struct SlotEntry {
 inline const SlotEntry* g_slots = nullptr;
 inline size_t g_slotCount = 0;
 
+// Objects destroyed so far: while it stands, every Ref that was set still reads as set.
+inline uint64_t g_destroyedObjects = 0;
+
 // Live object of a slot if its generation still matches, else nullptr.
 inline Object* LookUp(uint32_t slot, uint32_t gen) {
     if (slot >= g_slotCount) return nullptr;

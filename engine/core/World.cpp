@@ -368,6 +368,31 @@ void World::Resume(RunningRoutine& entry) {
         it->running = false;
         if (state->done) it->stopped = true;
         if (it->stopped) pruneDue_ = true;
+        FileWaiting(*it);
+    }
+}
+
+// Files a routine by what its last resume left it waiting for; a stopped one is never resumed
+// again, and one waiting for nothing (or for a time that is not a number) no pass resumes.
+void World::FileWaiting(RunningRoutine& r) {
+    if (r.stopped || r.running) return;
+    const RoutineState& s = *r.state;
+    r.filedAt = ++filings_;
+    switch (s.wait) {
+        case WaitKind::NextStep: waitStep_.push_back(r.id); break;
+        case WaitKind::NextFrame:
+        case WaitKind::Until: waitFrame_.push_back(r.id); break;
+        case WaitKind::EndOfFrame: waitEnd_.push_back(r.id); break;
+        case WaitKind::Seconds:
+        case WaitKind::RealSeconds: {
+            if (s.until != s.until) break;
+            TimeFile& f = s.wait == WaitKind::Seconds ? waitTime_ : waitReal_;
+            const auto at = std::upper_bound(f.ends.begin() + long(f.head), f.ends.end(), s.until,
+                                             [](float t, const std::pair<float, uint64_t>& e) { return t < e.first; });
+            f.ends.insert(at, {s.until, r.id});
+            break;
+        }
+        default: break;
     }
 }
 
@@ -429,10 +454,59 @@ void World::PruneRoutines() {
 }
 
 void World::ResumeRoutines(WaitKind phase) {
+    // The ids of the routines that may be due in this pass, taken from their files, in list
+    // (id) order; those not resumed are filed again after the pass.
+    std::vector<uint64_t> due;
+    due.swap(due_);  // a pass from inside a routine gets a list of its own
+    due.clear();
+    auto take = [&](std::vector<uint64_t>& file) {
+        due.insert(due.end(), file.begin(), file.end());
+        file.clear();
+    };
+    auto takeEnded = [&](TimeFile& f, float now) {
+        for (; f.head < f.ends.size() && f.ends[f.head].first <= now; ++f.head) due.push_back(f.ends[f.head].second);
+        if (f.head > 64 && f.head * 2 > f.ends.size()) {
+            f.ends.erase(f.ends.begin(), f.ends.begin() + long(f.head));
+            f.head = 0;
+        }
+    };
+    switch (phase) {
+        case WaitKind::NextFrame:
+            take(waitFrame_);
+            takeEnded(waitTime_, Time::time());
+            takeEnded(waitReal_, Time::unscaledTime());
+            break;
+        case WaitKind::EndOfFrame: take(waitEnd_); break;
+        case WaitKind::NextStep: take(waitStep_); break;
+        default: break;
+    }
+    pl::Sort(due.begin(), due.end(), [](uint64_t a, uint64_t b) { return a < b; });
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+    const uint64_t filedBefore = filings_, startedBefore = nextRoutineId_;
+    auto byId = [](const RunningRoutine& r, uint64_t v) { return r.id < v; };
+
+    // The pass goes through the list in order, as far as its length at the start, and looks at
+    // a routine as it reaches it. A routine that is not due is passed by unless its owner is
+    // gone (it is stopped then); while no object was destroyed since every routine was last seen
+    // to have its owner, none is, and the pass goes from one that may be due to the next, and
+    // to every routine started during the pass.
     const size_t n = routines_.size();
     const bool outer = !inRoutinePass_;
     inRoutinePass_ = true;
+    bool every = ownersSeenAt_ != detail::g_destroyedObjects;
+    size_t c = 0;
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        if (!every && ownersSeenAt_ != detail::g_destroyedObjects) every = true;
+        if (!every) {
+            const uint64_t at = routines_[i].id;
+            while (c < due.size() && due[c] < at) ++c;
+            uint64_t want = std::max(at, startedBefore);
+            if (c < due.size()) want = std::min(want, due[c]);
+            if (want != at) {
+                i = size_t(std::lower_bound(routines_.begin() + long(i), routines_.end(), want, byId) - routines_.begin());
+                if (!(i < n && i < routines_.size())) break;
+            }
+        }
         RunningRoutine& r = routines_[i];
         if (r.stopped || r.running) continue;
         if (!r.owner) {
@@ -456,6 +530,20 @@ void World::ResumeRoutines(WaitKind phase) {
         }
         if (ready) Resume(routines_[i]);
     }
+    // The ones taken and not resumed go back to their files (a resumed one was filed as it
+    // suspended; the ids of routines gone are dropped).
+    for (uint64_t id : due) {
+        const auto it = std::lower_bound(routines_.begin(), routines_.end(), id, byId);
+        if (it != routines_.end() && it->id == id && it->filedAt <= filedBefore) FileWaiting(*it);
+    }
+    if (every) {
+        bool seen = true;
+        for (const RunningRoutine& r : routines_)
+            if (!r.stopped && !r.owner) seen = false;
+        ownersSeenAt_ = seen ? detail::g_destroyedObjects : ~uint64_t(0);
+    }
+    due.clear();
+    if (due.capacity() > due_.capacity()) due_.swap(due);
     if (outer) {
         inRoutinePass_ = false;
         PruneRoutines();
@@ -540,6 +628,9 @@ void World::Reset() {
     pruneDue_ = true;
     inRoutinePass_ = false;
     PruneRoutines();
+    for (auto* file : {&waitStep_, &waitFrame_, &waitEnd_}) file->clear();
+    waitTime_ = {};
+    waitReal_ = {};
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     delayed_.clear();

@@ -107,6 +107,7 @@ private:
         std::shared_ptr<RoutineState> state;
         bool running = false;
         bool stopped = false;
+        uint64_t filedAt = 0;  // when it was last filed by its wait (FileWaiting)
     };
     struct DelayedDestroy {
         Ref<Object> target;
@@ -133,6 +134,7 @@ private:
     void ResumeRoutines(WaitKind phase);
     void Resume(RunningRoutine& r);
     void PruneRoutines();
+    void FileWaiting(RunningRoutine& r);
 
     // The hooks of the passes, as bits of a class's mask of kept defaults.
     enum PassHook : uint8_t { kFixedUpdate, kUpdate, kLateUpdate, kOnGUI, kPassHooks };
@@ -169,6 +171,22 @@ private:
     bool inRoutinePass_ = false;
     bool pruneDue_ = false;  // some routine may be stopped and suspended: PruneRoutines has work
     std::vector<co::coroutine_handle<>> finishedSpare_;  // PruneRoutines' buffer, kept for its capacity
+    // The waiting routines' ids filed by what they wait for, so that a pass looks only at those
+    // that may be due: a file may also hold ids of routines gone or waiting for something else
+    // (a pass looks at them as every pass looked at every routine, and drops them).
+    std::vector<uint64_t> waitStep_, waitFrame_, waitEnd_;  // next step; next frame or a condition; end of frame
+    // Scaled and real waits by their end, earliest first from `head` (most waits end after the
+    // ones filed before them, so a routine files near the back).
+    struct TimeFile {
+        std::vector<std::pair<float, uint64_t>> ends;
+        size_t head = 0;
+    };
+    TimeFile waitTime_, waitReal_;
+    std::vector<uint64_t> due_;  // a pass's ids, kept for its capacity
+    uint64_t filings_ = 0;
+    // Objects destroyed when every routine was last seen to have its owner or to be stopped
+    // (none seen yet: the largest value, which the count never reaches).
+    uint64_t ownersSeenAt_ = ~uint64_t(0);
 };
 
 template <class F>

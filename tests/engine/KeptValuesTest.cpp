@@ -754,6 +754,125 @@ TEST_F(KeptValues, ARoutineMovedInTheListByAPruneGoesOn) {
     EXPECT_EQ(World::Get().routineCount(), 0u);
 }
 
+// The routines waiting are filed by what they wait for, and a pass looks only at those that
+// may be due. Forty routines on four objects wait, over and over, for a random one of every
+// kind of wait (scaled seconds, zero and negative ones among them, real seconds, the next
+// frame, the end of the frame, the next step, a condition), over frames of random lengths (none
+// long, several steps long, and a stretch with the time scale at 0), with an object destroyed
+// unrelated to them, a routine stopped and an owner destroyed on the way. Before each pass a
+// behaviour works out, from what each routine last waited for, which of them the pass must
+// resume, in the order they started; the routines must wake in just that order.
+namespace {
+struct Asleep {
+    WaitKind kind = WaitKind::None;
+    float until = 0;
+    int64_t frame = 0;
+    uint64_t step = 0;
+    bool alive = true;
+};
+struct Schedule {
+    std::vector<Asleep> asleep;
+    std::vector<bool> flags;  // the conditions' answers
+    std::vector<int> want, got;
+    std::mt19937 rng{5};
+    // Who the pass of `phase` resumes, as every routine was looked at in start order.
+    void Expect(WaitKind phase, uint64_t steps) {
+        for (size_t id = 0; id < asleep.size(); ++id) {
+            const Asleep& a = asleep[id];
+            const bool later = a.frame < Time::frameCount();
+            bool ready = false;
+            if (!a.alive) continue;
+            if (phase == WaitKind::NextStep) ready = a.kind == WaitKind::NextStep && a.step < steps;
+            if (phase == WaitKind::EndOfFrame) ready = a.kind == WaitKind::EndOfFrame;
+            if (phase == WaitKind::NextFrame)
+                ready = later && ((a.kind == WaitKind::NextFrame) || (a.kind == WaitKind::Seconds && Time::time() >= a.until) ||
+                                  (a.kind == WaitKind::RealSeconds && Time::unscaledTime() >= a.until) ||
+                                  (a.kind == WaitKind::Until && flags[id]));
+            if (ready) want.push_back(int(id));
+        }
+    }
+};
+}  // namespace
+
+class Sleeper : public Behaviour {
+public:
+    Schedule* s = nullptr;
+    Routine Rounds(int id) {
+        std::uniform_int_distribution<int> kind(0, 6);
+        const float spans[] = {0.0f, -0.1f, 0.01f, 0.02f, 0.05f, 0.1f, 0.3f, 1.0f};
+        for (int round = 0; round < 60; ++round) {
+            Asleep& a = s->asleep[size_t(id)];
+            a.frame = Time::frameCount();
+            a.step = Time::stepCount();
+            const float span = spans[s->rng() % 8];
+            switch (kind(s->rng)) {
+                case 0: a.kind = WaitKind::Seconds; a.until = Time::time() + span; co_await Wait(span); break;
+                case 1: a.kind = WaitKind::RealSeconds; a.until = Time::unscaledTime() + span; co_await WaitRealtime(span); break;
+                case 2: a.kind = WaitKind::NextFrame; co_await NextFrame(); break;
+                case 3: a.kind = WaitKind::EndOfFrame; co_await EndOfFrame(); break;
+                case 4: a.kind = WaitKind::NextStep; co_await NextStep(); break;
+                case 5: {
+                    a.kind = WaitKind::Until;
+                    s->flags[size_t(id)] = false;  // so that it waits for a pass
+                    Schedule* sc = s;
+                    co_await WaitUntil([sc, id] { return bool(sc->flags[size_t(id)]); });
+                    break;
+                }
+                default: a.kind = WaitKind::Seconds; a.until = Time::time() + 0.04f; co_await Wait(0.04f); break;
+            }
+            s->got.push_back(id);
+        }
+        s->asleep[size_t(id)].kind = WaitKind::None;
+    }
+};
+
+// Works out each pass's routines just before it (its hooks run before the passes they precede).
+class PassWatch : public Behaviour {
+public:
+    Schedule* s = nullptr;
+    void FixedUpdate() override { s->Expect(WaitKind::NextStep, Time::stepCount() + 1); }
+    void Update() override {
+        for (size_t i = 0; i < s->flags.size(); ++i) s->flags[i] = s->rng() % 3 == 0;
+        s->Expect(WaitKind::NextFrame, 0);
+    }
+    void OnGUI() override { s->Expect(WaitKind::EndOfFrame, 0); }
+};
+
+TEST_F(KeptValues, FiledRoutinesWakeWhenEveryRoutineLookedAtWouldInTheOrderTheyStarted) {
+    Schedule s;
+    s.asleep.resize(40);
+    s.flags.assign(40, false);
+    SceneObject::Create("Watch")->AddComponent<PassWatch>()->s = &s;
+    std::vector<Sleeper*> owners;
+    for (int k = 0; k < 4; ++k) {
+        owners.push_back(SceneObject::Create(Name("Owner", k))->AddComponent<Sleeper>());
+        owners.back()->s = &s;
+    }
+    SceneObject* bystander = SceneObject::Create("Bystander");
+    std::vector<RoutineId> ids;
+    for (int id = 0; id < 40; ++id) ids.push_back(owners[size_t(id % 4)]->StartRoutine(owners[size_t(id % 4)]->Rounds(id)));
+    const float lengths[] = {0.0f, 1.0f / 120, 1.0f / 60, 1.0f / 60, 1.0f / 30, 0.07f};
+    for (int frame = 0; frame < 600; ++frame) {
+        if (frame == 200) Time::SetTimeScale(0);
+        if (frame == 230) Time::SetTimeScale(1);
+        World::Get().RunFrame(lengths[s.rng() % 6]);
+        ASSERT_EQ(s.got, s.want) << "frame " << frame;
+        if (frame == 100) SceneObject::Destroy(bystander);
+        if (frame == 150) {
+            owners[1]->StopRoutine(ids[5]);
+            s.asleep[5].alive = false;
+        }
+        if (frame == 300) {
+            // The owner goes at the end of the next frame, after its passes.
+            SceneObject::Destroy(owners[2]->gameObject());
+            World::Get().RunFrame(1.0f / 60);
+            ASSERT_EQ(s.got, s.want) << "the frame its owner went";
+            for (size_t id = 2; id < 40; id += 4) s.asleep[id].alive = false;
+        }
+    }
+    EXPECT_GT(s.got.size(), 1500u) << "enough wakes to mean something";
+}
+
 // The component lookups remember, per dynamic type, whether it is a T and where the T sits in
 // it; they must answer as dynamic_cast does, whatever order the types are asked in, for a
 // base, a derived class, an unrelated one and an interface that is not a component (at
