@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -34,29 +35,41 @@ void BM_RenderedGameFrame(benchmark::State& state) {
     // rasterising threads, then the swap.
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-    std::vector<double> ms, submit, finish;
+    // The main thread's CPU time over its part too: on a loaded machine its wall time also
+    // counts the waits for a core.
+    auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    };
+    std::vector<double> ms, submit, submitCpu, finish;
     auto frame = [&](bool timed) {
         const auto a = Clock::now();
+        const double ca = threadMs();
         win->PollEvents();
         w.RunFrame(1.0f / 60.0f);
         win->DrawUi();
         const auto b = Clock::now();
+        const double cb = threadMs();
         glFinish();
         const auto c = Clock::now();
         win->Swap();
         if (!timed) return;
         ms.push_back(since(a, Clock::now()));
         submit.push_back(since(a, b));
+        submitCpu.push_back(cb - ca);
         finish.push_back(since(b, c));
     };
     for (int i = 0; i < 30; ++i) frame(false);  // uploads, the font atlas, the first layouts
     ms.reserve(1 << 14);
     submit.reserve(1 << 14);
+    submitCpu.reserve(1 << 14);
     finish.reserve(1 << 14);
     for (auto _ : state) frame(true);
     std::sort(ms.begin(), ms.end());
     state.counters["frame_p50_ms"] = bench::Median(ms);
     state.counters["submit_p50_ms"] = bench::Median(submit);
+    state.counters["submit_cpu_p50_ms"] = bench::Median(submitCpu);
     state.counters["finish_p50_ms"] = bench::Median(finish);
     state.counters["frame_p95_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     const auto& st = win->renderer().stats();

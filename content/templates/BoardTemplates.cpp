@@ -256,15 +256,36 @@ void BuildSurroundings(SceneObject* root, const LevelData& level, Grid* grid, Le
     constexpr float g = 4.0f;  // sidewalk width
 
     SceneObject* ground = SceneObject::Create("Ground", root->transform());
-    SceneObject* lawn = SceneObject::Create("Lawn", ground->transform());
-    lawn->transform()->SetLocalPosition({0, -0.35f, 0});
-    MeshRenderer::Add(lawn, BoxMesh({w + 160, 0.2f, d + 160}), L().grass);
     GroundStrip(ground->transform(), "Top", {0, 0, d / 2 + g / 2}, {w + 2 * g, 0, g});
     GroundStrip(ground->transform(), "Left", {-w / 2 - g / 2, 0, -g / 2}, {g, 0, d + g});
     GroundStrip(ground->transform(), "Right", {w / 2 + g / 2, 0, -g / 2}, {g, 0, d + g});
     // The bottom one leaves the entry column open: the queue drives in there.
     if (level.columns > 1)
         GroundStrip(ground->transform(), "Bottom", {-s / 2, 0, -d / 2 - g / 2}, {w - s, 0, g});
+    // The lawn runs 80 beyond the board on every side, in four boxes around it: the cells'
+    // roads cover the board whole, and a software rasteriser would fill the lawn under them.
+    // Made after the sidewalks, so that it is drawn after them and its pixels under them fail
+    // the depth test before they are shaded.
+    SceneObject* lawn = SceneObject::Create("Lawn", ground->transform());
+    lawn->transform()->SetLocalPosition({0, -0.35f, 0});
+    constexpr float m = 80;
+    const struct {
+        Vector3 at, size;
+    } pieces[4] = {{{0, 0, -(d + m) / 2}, {w + 2 * m, 0.2f, m}},
+                   {{0, 0, (d + m) / 2}, {w + 2 * m, 0.2f, m}},
+                   {{-(w + m) / 2, 0, 0}, {m, 0.2f, d}},
+                   {{(w + m) / 2, 0, 0}, {m, 0.2f, d}}};
+    std::vector<Vector3> vs;
+    std::vector<int> ts;
+    for (const auto& p : pieces) {
+        const std::shared_ptr<Mesh> box = BoxMesh(p.size);
+        const int first = int(vs.size());
+        for (const Vector3& v : box->vertices()) vs.push_back(v + p.at);
+        for (int t : box->triangles()) ts.push_back(first + t);
+    }
+    std::shared_ptr<Mesh> grass;
+    Msh::VsTs(grass, vs, ts);
+    MeshRenderer::Add(lawn, grass, L().grass);
 
     const Vector3 entry = CellPosition(level, level.entryCell());
     SceneObject* gate = Instantiate(World::Get().LoadTemplate(kGateTemplate), root->transform());
