@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "Scripts/Other/Field.h"
 #include "Scripts/Other/VarTime.h"
 #include "Scripts/UI/LeaderBoardData.h"
+#include "engine/core/Function.h"
 #include "engine/core/Texture.h"
 #include "engine/core/Time.h"
 
@@ -39,7 +39,7 @@ namespace pl {
 // (the running raise keeps its snapshot).
 class GameStateEvent {
 public:
-    using Handler = std::function<void(GameState)>;
+    using Handler = Function<void(GameState)>;
 
     // Returns the handle for Unsubscribe (never 0).
     uint64_t Subscribe(Handler handler);

@@ -5,15 +5,15 @@
 // one frame.
 #pragma once
 
-#include <functional>
 #include <span>
 
+#include "engine/core/Function.h"
 #include "engine/core/Math.h"
 
 namespace pl::Dbg {
 
 // Receives every segment: from a to b in col, kept for dur seconds.
-using LineSink = std::function<void(const Vector3& a, const Vector3& b, const Color& col, float dur)>;
+using LineSink = Function<void(const Vector3& a, const Vector3& b, const Color& col, float dur)>;
 // Installs the sink (an empty one removes it).
 void SetSink(LineSink sink);
 bool HasSink();

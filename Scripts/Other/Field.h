@@ -14,7 +14,6 @@
 #pragma once
 
 #include <any>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,16 +23,17 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/Object.h"
 
 namespace pl {
 
 class FieldInfo {
 public:
-    using Getter = std::function<std::any(const void* owner)>;
-    using Setter = std::function<void(void* owner, const std::any& value)>;
+    using Getter = Function<std::any(const void* owner)>;
+    using Setter = Function<void(void* owner, const std::any& value)>;
     // An engine object as the registered owner type (a base class's object included), or null.
-    using Caster = std::function<const void*(const Object* owner)>;
+    using Caster = Function<const void*(const Object* owner)>;
 
     FieldInfo(std::string name, std::type_index ownerType, std::type_index fieldType, bool isStatic, Getter get,
               Setter set, Caster cast = {})

@@ -19,10 +19,11 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Function.h"
 
 namespace pl {
 
@@ -30,7 +31,7 @@ class Audio {
 public:
     static constexpr int kSampleRate = 22050;
     using Samples = std::vector<float>;  // mono, -1..1, at kSampleRate
-    using Synth = std::function<Samples()>;
+    using Synth = Function<Samples()>;
 
     struct Played {
         std::string name;

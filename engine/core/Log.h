@@ -2,9 +2,10 @@
 // (the error overlay, the headless runner's state dump, tests).
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/Function.h"
 
 namespace pl {
 
@@ -14,7 +15,7 @@ const char* LogKindName(LogKind kind);
 
 class Log {
 public:
-    using Listener = std::function<void(LogKind, const std::string& text)>;
+    using Listener = Function<void(LogKind, const std::string& text)>;
 
     static void Write(LogKind kind, std::string_view text);
     static void Info(std::string_view text) { Write(LogKind::Log, text); }

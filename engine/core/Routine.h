@@ -12,10 +12,10 @@
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/Function.h"
 
 namespace pl {
 
@@ -27,7 +27,7 @@ struct RoutineState {
     float until = 0;               // Seconds / RealSeconds: resume when the clock reaches this
     int64_t suspendedFrame = 0;    // a frame wait always lasts into a later frame
     uint64_t suspendedStep = 0;    // a step wait always lasts into a later step
-    std::function<bool()> predicate;
+    Function<bool()> predicate;
     co::coroutine_handle<> leaf;   // innermost frame to resume
     bool done = false;
 };
@@ -139,8 +139,8 @@ struct NextStep : WaitAwaiterBase {
 };
 // Checked once per frame with the frame waits, before late per-frame hooks.
 struct WaitUntil : WaitAwaiterBase {
-    std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    Function<bool()> predicate;
+    explicit WaitUntil(Function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const { return predicate && predicate(); }
     void await_suspend(co::coroutine_handle<Routine::promise_type> h) const;
 };

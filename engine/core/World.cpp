@@ -265,7 +265,7 @@ void World::FlushDestroyed() {
 // ---------------------------------------------------------------------------------------------
 // Scenes and templates
 
-void World::RegisterScene(const std::string& name, std::function<void()> builder) { scenes_[name] = std::move(builder); }
+void World::RegisterScene(const std::string& name, Function<void()> builder) { scenes_[name] = std::move(builder); }
 
 void World::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -287,7 +287,7 @@ void World::UnloadScene() {
     PruneDead();
 }
 
-void World::RegisterTemplate(const std::string& name, std::function<SceneObject*()> builder) {
+void World::RegisterTemplate(const std::string& name, Function<SceneObject*()> builder) {
     templates_[name] = std::move(builder);
 }
 

@@ -25,7 +25,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +32,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/SceneObject.h"
 
 namespace pl {
@@ -40,7 +40,7 @@ namespace pl {
 // A named object template: a builder that makes a fresh object tree and returns its root.
 struct Template {
     std::string name;
-    std::function<SceneObject*()> build;
+    Function<SceneObject*()> build;
     explicit operator bool() const { return bool(build); }
 };
 
@@ -52,13 +52,13 @@ public:
     void RunFrame(float unscaledDt);
 
     // Platform hooks for step 4 and 8; empty in a world without physics or a renderer.
-    std::function<void()> physicsStep;
-    std::function<void()> beforeUpdate;  // UI pointer routing, at the start of step 5
-    std::function<void()> render;
-    std::function<void()> guiBegin, guiEnd;  // around the OnGUI pass
+    Function<void()> physicsStep;
+    Function<void()> beforeUpdate;  // UI pointer routing, at the start of step 5
+    Function<void()> render;
+    Function<void()> guiBegin, guiEnd;  // around the OnGUI pass
 
     // Scenes are builders registered by name.
-    void RegisterScene(const std::string& name, std::function<void()> builder);
+    void RegisterScene(const std::string& name, Function<void()> builder);
     bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
     // Loads at the start of the next frame; the last request of a frame wins.
     void LoadScene(const std::string& name);
@@ -66,7 +66,7 @@ public:
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
 
     // Named resources ("Main/Bot", "Shop/House1") are templates.
-    void RegisterTemplate(const std::string& name, std::function<SceneObject*()> builder);
+    void RegisterTemplate(const std::string& name, Function<SceneObject*()> builder);
     Template LoadTemplate(const std::string& name) const;  // empty if unknown
     // Every template whose name lies in the folder ("Shop" finds "Shop/A", "Shop/B"), by name.
     std::vector<Template> LoadAllTemplates(const std::string& folder) const;
@@ -161,8 +161,8 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;
     std::vector<RunningRoutine> routines_;
-    std::map<std::string, std::function<void()>> scenes_;
-    std::map<std::string, std::function<SceneObject*()>> templates_;
+    std::map<std::string, Function<void()>> scenes_;
+    std::map<std::string, Function<SceneObject*()>> templates_;
     std::string activeScene_, pendingScene_;
     uint64_t nextCreationOrder_ = 1;
     uint64_t nextRoutineId_ = 1;

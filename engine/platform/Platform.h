@@ -3,8 +3,9 @@
 // function; nothing above this folder knows which loop runs.
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "engine/core/Function.h"
 
 namespace pl {
 
@@ -18,7 +19,7 @@ struct RunOptions {
     bool fixedStep = false;             // desktop: frames of frameSeconds, not of the clock
     int samples = -1;                   // desktop multisampling; -1: the window's own choice
     // Called after every frame; returning false ends the run.
-    std::function<bool()> afterFrame;
+    Function<bool()> afterFrame;
 };
 
 // Hooks the engine's systems (physics steps, UI routing and drawing) into the world.
@@ -36,6 +37,6 @@ int RunDesktop(const RunOptions& options);
 // Asks the loop that draws to save the next frame it shows as a PNG: the picture is read once
 // the UI is drawn, before the frame is shown. `done` hears, after that frame, whether the file
 // was written. Returns false, and never calls `done`, while no window draws (headless runs).
-bool RequestScreenshot(const std::string& path, std::function<void(bool written)> done);
+bool RequestScreenshot(const std::string& path, Function<void(bool written)> done);
 
 }  // namespace pl

@@ -16,11 +16,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/Object.h"
 
 namespace pl {
@@ -29,8 +29,8 @@ class SceneObject;
 
 class PublishingSdk {
 public:
-    using ReadyListener = std::function<void()>;
-    using Callback = std::function<void()>;
+    using ReadyListener = Function<void()>;
+    using Callback = Function<void()>;
 
     struct Notification {
         std::string event;  // "level_started", "level_completed", "level_failed"

@@ -9,14 +9,14 @@
 // Main thread only.
 #pragma once
 
-#include <functional>
+#include "engine/core/Function.h"
 
 namespace pl {
 
 class SocialSdk {
 public:
-    using InitCallback = std::function<void()>;
-    using HideCallback = std::function<void(bool isGameShown)>;
+    using InitCallback = Function<void()>;
+    using HideCallback = Function<void(bool isGameShown)>;
 
     static SocialSdk& Api();
 

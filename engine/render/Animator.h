@@ -17,12 +17,12 @@
 // AnimClips (AnimatorClips.cpp) and registers them by name before its animators ask for them.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/SceneObject.h"
 
 namespace pl {
@@ -39,7 +39,7 @@ struct AnimClip {
     float length = 1;  // seconds of one pass
     bool loop = false;
     // The pose change `t` seconds into the clip (a looping clip gets t within one pass).
-    std::function<AnimOffset(float t)> sample;
+    Function<AnimOffset(float t)> sample;
 };
 
 struct AnimState {

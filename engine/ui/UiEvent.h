@@ -6,33 +6,37 @@
 // event runs; the change applies from the next Invoke.
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Function.h"
 
 namespace pl {
 
 template <class... Args>
 class UiEvent {
 public:
-    using Listener = std::function<void(Args...)>;
+    using Listener = Function<void(Args...)>;
 
     // Returns an id for RemoveListener.
     int AddListener(Listener l) {
-        listeners_.push_back({nextId_, std::move(l)});
+        listeners_.push_back(std::make_shared<const Entry>(Entry{nextId_, std::move(l)}));
         return nextId_++;
     }
     void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+        std::erase_if(listeners_, [id](const std::shared_ptr<const Entry>& e) { return e->id == id; });
     }
     void RemoveAllListeners() { listeners_.clear(); }
     int listenerCount() const { return int(listeners_.size()); }
 
     void Invoke(Args... args) const {
         if (listeners_.empty()) return;
-        const std::vector<Entry> copy = listeners_;
-        for (const Entry& e : copy)
-            if (e.fn) e.fn(args...);
+        // The list as it stands, sharing its listeners rather than copying them: a listener that
+        // keeps state (a click counter) keeps it from one Invoke to the next.
+        const std::vector<std::shared_ptr<const Entry>> now = listeners_;
+        for (const auto& e : now)
+            if (e->fn) e->fn(args...);
     }
 
 private:
@@ -40,7 +44,7 @@ private:
         int id;
         Listener fn;
     };
-    std::vector<Entry> listeners_;
+    std::vector<std::shared_ptr<const Entry>> listeners_;
     int nextId_ = 1;
 };
 

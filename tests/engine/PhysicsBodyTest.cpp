@@ -19,7 +19,7 @@ constexpr float kDt = 0.02f;
 class PhysicsBody : public ::testing::Test {
 protected:
     WorldFixture fixture;
-    std::function<void()> savedStep = World::Get().physicsStep;
+    Function<void()> savedStep = World::Get().physicsStep;
 
     void SetUp() override { Physics::ResetToDefaults(); }
     void TearDown() override {

@@ -33,7 +33,7 @@ class PhysicsTrigger : public ::testing::Test {
 protected:
     Journal j;
     WorldFixture fixture;
-    std::function<void()> savedStep = World::Get().physicsStep;
+    Function<void()> savedStep = World::Get().physicsStep;
 
     void SetUp() override { Physics::ResetToDefaults(); }
     void TearDown() override {

@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiEvent.h"
 #include "tests/support/PointerGestures.h"
 #include "tests/support/Recording.h"
 #include "tests/support/WorldHooks.h"
@@ -541,3 +542,22 @@ TEST_F(UiWidgetsTest, SlicedImagesKeepTheirBorders) {
 }
 
 }  // namespace
+
+TEST(UiEventTest, AListenerKeepsItsStateAndChangesDuringARunApplyFromTheNext) {
+    UiEvent<int> event;
+    std::vector<std::string> seen;
+    // A counter kept in the listener itself, as the demo's button counts its clicks.
+    event.AddListener([&seen, n = 0](int v) mutable { seen.push_back("count " + std::to_string(++n) + " of " + std::to_string(v)); });
+    int second = 0;
+    second = event.AddListener([&](int v) {
+        seen.push_back("second " + std::to_string(v));
+        event.RemoveListener(second);  // still runs in this Invoke, not in the next
+        event.AddListener([&](int w) { seen.push_back("added " + std::to_string(w)); });
+    });
+    event.Invoke(1);
+    event.Invoke(2);
+    event.Invoke(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"count 1 of 1", "second 1", "count 2 of 2", "added 2", "count 3 of 3",
+                                              "added 3"}));
+    EXPECT_EQ(event.listenerCount(), 2);
+}

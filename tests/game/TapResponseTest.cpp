@@ -38,7 +38,7 @@ struct Drawn {
 
 struct TapResponseTest : ::testing::Test, test::GameFixture {
     test::SavedUiHooks savedHooks;
-    std::function<void()> savedRender = World::Get().render;
+    Function<void()> savedRender = World::Get().render;
     CanvasController* cc = nullptr;
     GameController* gc = nullptr;
     Ref<Car> car;

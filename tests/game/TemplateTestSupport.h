@@ -33,8 +33,8 @@ struct TemplateFixture : WorldFixture {
     int listener = -1;
     // The world's hooks as the fixture found them: put back afterwards, so suites that drive
     // the frame without physics or the UI pass find it as they left it.
-    std::function<void()> physicsStep = World::Get().physicsStep, beforeUpdate = World::Get().beforeUpdate,
-                          guiBegin = World::Get().guiBegin, guiEnd = World::Get().guiEnd;
+    Function<void()> physicsStep = World::Get().physicsStep, beforeUpdate = World::Get().beforeUpdate,
+                     guiBegin = World::Get().guiBegin, guiEnd = World::Get().guiEnd;
 
     TemplateFixture() {
         Screen::SetSize(540, 960);

@@ -9,7 +9,7 @@
 namespace pl::test {
 
 struct SavedUiHooks {
-    std::function<void()> before = World::Get().beforeUpdate, begin = World::Get().guiBegin, end = World::Get().guiEnd;
+    Function<void()> before = World::Get().beforeUpdate, begin = World::Get().guiBegin, end = World::Get().guiEnd;
     SavedUiHooks() = default;
     SavedUiHooks(const SavedUiHooks&) = delete;
     SavedUiHooks& operator=(const SavedUiHooks&) = delete;

@@ -41,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 struct PendingShot {
     bool live = false;
     std::string path;
-    std::function<void(bool)> done;
+    Function<void(bool)> done;
 };
 PendingShot g_shot;
 
@@ -70,7 +70,7 @@ struct DesktopRun {
         window.DrawUi();
         if (!g_shot.path.empty()) {
             const std::string path = std::move(g_shot.path);
-            std::function<void(bool)> done = std::move(g_shot.done);
+            Function<void(bool)> done = std::move(g_shot.done);
             g_shot.path.clear();
             g_shot.done = nullptr;
             const bool ok = window.SaveScreenshot(path);
@@ -146,7 +146,7 @@ int RunDesktop(const RunOptions& o) {
     return run.exitCode;
 }
 
-bool RequestScreenshot(const std::string& path, std::function<void(bool)> done) {
+bool RequestScreenshot(const std::string& path, Function<void(bool)> done) {
     if (!g_shot.live || path.empty()) return false;
     g_shot.path = path;
     g_shot.done = std::move(done);
@@ -160,7 +160,7 @@ int RunDesktop(const RunOptions&) {
     return 1;
 }
 
-bool RequestScreenshot(const std::string&, std::function<void(bool)>) { return false; }
+bool RequestScreenshot(const std::string&, Function<void(bool)>) { return false; }
 
 #endif
 

@@ -10,10 +10,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/render/GlRenderer.h"
 
 struct GLFWwindow;
@@ -31,7 +31,7 @@ struct WindowDesc {
     bool resizable = true;
     // Called once GLFW is up, just before the GL context is made (the longest step of a
     // window's start): work that another thread can do meanwhile starts here.
-    std::function<void()> whileContextIsMade;
+    Function<void()> whileContextIsMade;
 };
 
 class DesktopWindow {

@@ -141,7 +141,7 @@ namespace {
 
 struct WebRun {
     RunOptions options;
-    std::function<void()> whileLoading;
+    Function<void()> whileLoading;
     GlRenderer renderer;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int fbW = 1, fbH = 1;
@@ -274,7 +274,7 @@ void InstallWebConsole() {
     });
 }
 
-int RunWeb(const RunOptions& o, std::function<void()> whileLoading) {
+int RunWeb(const RunOptions& o, Function<void()> whileLoading) {
     if (g_run) return 1;
     g_run = new WebRun();
     WebRun& run = *g_run;

@@ -19,8 +19,8 @@
 // and calls `Module.onFirstFrame()` and `Module.onStop(text)` when the page defines them.
 #pragma once
 
-#include <functional>
 
+#include "engine/core/Function.h"
 #include "engine/platform/Platform.h"
 
 namespace pl {
@@ -36,7 +36,7 @@ namespace pl {
 // is drawn, so before any scene asked for from the second frame on is built: start-up work
 // that the first frames do not need, done while the start-up scene waits for the publishing
 // SDK (which is ready 0.2 s in) instead of on the way to the first frame.
-int RunWeb(const RunOptions& options, std::function<void()> whileLoading = nullptr);
+int RunWeb(const RunOptions& options, Function<void()> whileLoading = nullptr);
 
 // The page found that WebGL runs on the CPU (SwiftShader, llvmpipe: a browser that has turned
 // its GPU off). There the game draws without multisampling and hands each frame's 3D draws to
