@@ -35,20 +35,66 @@ bool ReadInputFile(const std::string& path, std::string& out, std::string& error
 template <class Json>
 bool ParseJsonInput(std::string_view text, Json& out, std::string& error, int depthCap = kJsonDepthCap);
 
-// For ParseJsonInput: a parse error's message as above; the callback's way out.
+// For ParseJsonInput: a parse error's message as above.
 std::string JsonParseErrorText(const char* what);
-struct JsonTooDeep {};
+
+// nlohmann's own document builder behind its virtual reader interface, which stops a document
+// at `depthCap` containers deep. Every reading of JSON text goes through json_sax<Json>, so the
+// game links one copy of nlohmann's parser (the store's float pass reads through it too).
+template <class Json>
+class JsonDocumentReader final : public nlohmann::json_sax<Json> {
+public:
+    using typename nlohmann::json_sax<Json>::number_integer_t;
+    using typename nlohmann::json_sax<Json>::number_unsigned_t;
+    using typename nlohmann::json_sax<Json>::number_float_t;
+    using typename nlohmann::json_sax<Json>::string_t;
+    using typename nlohmann::json_sax<Json>::binary_t;
+
+    JsonDocumentReader(Json& out, int depthCap) : dom_(out, false), depthCap_(depthCap) {}
+    std::string error;  // set when the text is refused
+
+    bool null() override { return dom_.null(); }
+    bool boolean(bool b) override { return dom_.boolean(b); }
+    bool number_integer(number_integer_t n) override { return dom_.number_integer(n); }
+    bool number_unsigned(number_unsigned_t n) override { return dom_.number_unsigned(n); }
+    bool number_float(number_float_t n, const string_t& text) override { return dom_.number_float(n, text); }
+    bool string(string_t& s) override { return dom_.string(s); }
+    bool binary(binary_t& b) override { return dom_.binary(b); }
+    bool start_object(std::size_t n) override { return Deeper() && dom_.start_object(n); }
+    bool key(string_t& k) override { return dom_.key(k); }
+    bool end_object() override { return --depth_, dom_.end_object(); }
+    bool start_array(std::size_t n) override { return Deeper() && dom_.start_array(n); }
+    bool end_array() override { return --depth_, dom_.end_array(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        if (error.empty()) error = JsonParseErrorText(e.what());
+        return false;
+    }
+
+private:
+    // The parser keeps its own stack instead of recursing; this stops a document before it gets
+    // deep enough to overflow the recursive walks that follow (dump, compare, the readers' own).
+    bool Deeper() {
+        if (depth_ >= depthCap_) {
+            error = "nested deeper than " + std::to_string(depthCap_) + " levels";
+            return false;
+        }
+        ++depth_;
+        return true;
+    }
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    int depthCap_;
+    int depth_ = 0;  // containers open
+};
+
+// Reads `text` through `reader`, nlohmann's one parser for every reader of the game. False when
+// the text is not one JSON document or the reader stopped it.
+template <class Json>
+bool ReadJson(std::string_view text, nlohmann::json_sax<Json>& reader) {
+    return Json::sax_parse(text.data(), text.data() + text.size(), &reader);
+}
 
 template <class Json>
 bool ParseJsonInput(std::string_view text, Json& out, std::string& error, int depthCap) {
-    // nlohmann's parser keeps its own stack instead of recursing; the callback stops it before a
-    // document gets deep enough to overflow the recursive walks that follow (dump, compare, the
-    // readers' own).
-    const typename Json::parser_callback_t bound = [depthCap](int depth, typename Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) && depth >= depthCap)
-            throw JsonTooDeep{};
-        return true;
-    };
     // nlohmann's reader takes a NUL byte for the end of the input and would let what follows
     // it pass unread; JSON has no place for one.
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
@@ -56,14 +102,9 @@ bool ParseJsonInput(std::string_view text, Json& out, std::string& error, int de
         out = nullptr;
         return false;
     }
-    try {
-        out = Json::parse(text.begin(), text.end(), bound);
-        return true;
-    } catch (const JsonTooDeep&) {
-        error = "nested deeper than " + std::to_string(depthCap) + " levels";
-    } catch (const typename Json::exception& e) {  // syntax, and numbers past the number type's range
-        error = JsonParseErrorText(e.what());
-    }
+    JsonDocumentReader<Json> reader(out, depthCap);
+    if (ReadJson<Json>(text, reader)) return true;
+    error = reader.error;  // syntax, nesting, and numbers past the number type's range
     out = nullptr;
     return false;
 }

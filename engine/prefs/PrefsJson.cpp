@@ -285,7 +285,7 @@ bool DecodePrefs(std::string_view text, PrefsDocument& out, std::string& error) 
     // The same text read again for the floats' own texts; it parsed above, so only a float's
     // range can stop this pass.
     FloatEntries floats;
-    const bool haveFloats = Json::sax_parse(text.begin(), text.end(), &floats) && floats.fit;
+    const bool haveFloats = ReadJson<Json>(text, floats) && floats.fit;
     PrefsDocument read;
     std::map<std::string_view, const Json*> byName;  // the entries in the order of their keys
     for (auto it = items->begin(); it != items->end(); ++it) byName.emplace(it.key(), &*it);
