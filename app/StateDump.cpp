@@ -38,7 +38,10 @@ Json Num(float f) {
 
 Json CellJson(const Cell* c) {
     if (!c) return nullptr;
-    return Json::array({c->x, c->z});
+    Json xz = Json::array();
+    xz.push_back(c->x);
+    xz.push_back(c->z);
+    return xz;
 }
 
 Json ValueJson(const DataValue& v) {
@@ -86,20 +89,27 @@ std::string StateJson(const std::deque<std::string>& logLines) {
         for (size_t i = 0; i < ls->cars.size(); ++i) {
             const Car* car = ls->cars[i].Get();
             if (!car) continue;
-            cars.push_back({{"index", i},
-                            {"lotId", car->lotId},
-                            {"cell", CellJson(car->currentCell.Get())},
-                            {"movingState", ToString(car->movingState)},
-                            {"currentState", ToString(car->currentState)},
-                            {"placed", car->isPlaced}});
+            cars.push_back(Json::object());
+            Json& c = cars.back();
+            c["index"] = i;
+            c["lotId"] = car->lotId;
+            c["cell"] = CellJson(car->currentCell.Get());
+            c["movingState"] = ToString(car->movingState);
+            c["currentState"] = ToString(car->currentState);
+            c["placed"] = car->isPlaced;
         }
     }
     j["selected"] = selected;
     j["cars"] = cars;
 
     Json spaces = Json::array();
-    for (const Park* p : w.FindObjectsOfType<Park>())
-        spaces.push_back({{"id", p->id}, {"cell", CellJson(p->cell.Get())}, {"done", p->gTarget}});
+    for (const Park* p : w.FindObjectsOfType<Park>()) {
+        spaces.push_back(Json::object());
+        Json& s = spaces.back();
+        s["id"] = p->id;
+        s["cell"] = CellJson(p->cell.Get());
+        s["done"] = p->gTarget;
+    }
     j["spaces"] = spaces;
 
     Json prefs = Json::object();
@@ -112,10 +122,16 @@ std::string StateJson(const std::deque<std::string>& logLines) {
         }
     }
     j["prefs"] = prefs;
-    j["log"] = Json(std::vector<std::string>(logLines.begin(), logLines.end()));
+    Json& log = j["log"] = Json::array();
+    for (const std::string& line : logLines) log.push_back(line);
     Json sounds = Json::array();
-    for (const Audio::Played& p : Audio::Recent())
-        sounds.push_back({{"name", p.name}, {"frame", p.frame}, {"t", p.seconds < 0 ? Json(nullptr) : Json(p.seconds)}});
+    for (const Audio::Played& p : Audio::Recent()) {
+        sounds.push_back(Json::object());
+        Json& s = sounds.back();
+        s["name"] = p.name;
+        s["frame"] = p.frame;
+        s["t"] = p.seconds < 0 ? Json(nullptr) : Json(p.seconds);
+    }
     j["sounds"] = sounds;
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -227,9 +227,9 @@ std::string EncodePrefs(const PrefsEntries& entries, const PrefsExtras& extras) 
     const char* separator = "\n";
     for (const auto& [key, value] : entries) {
         std::string item;
-        if (const auto* i = std::get_if<std::int32_t>(&value)) item = DumpJson(Json::object({{"i", *i}}));
+        if (const auto* i = std::get_if<std::int32_t>(&value)) item = "{\"i\":" + std::to_string(*i) + "}";
         else if (const auto* f = std::get_if<float>(&value)) item = "{\"f\":" + FloatEntryText(*f) + "}";
-        else item = DumpJson(Json::object({{"s", std::get<std::string>(value)}}));
+        else item = "{\"s\":" + DumpJson(std::get<std::string>(value)) + "}";
         out += separator;
         out += "    " + DumpJson(key) + ": " + item;
         separator = ",\n";
