@@ -152,6 +152,8 @@ std::string ReadEntry(const Json& item, const float* exact, PrefsValue& value) {
         if (!fits) return "\"i\" is not a 32-bit integer";
         value = static_cast<std::int32_t>(v.get<std::int64_t>());
     } else if (type == "f") {
+        // A text by its bytes: comparing Json with Json would link nlohmann's whole-tree compare.
+        const std::string* text = v.get_ptr<const std::string*>();
         if (v.is_number_float()) {
             if (exact) value = *exact;
             else if (FitsFloat(v.get<double>())) value = static_cast<float>(v.get<double>());
@@ -160,11 +162,11 @@ std::string ReadEntry(const Json& item, const float* exact, PrefsValue& value) {
             value = static_cast<float>(v.get<std::uint64_t>());
         } else if (v.is_number_integer()) {
             value = static_cast<float>(v.get<std::int64_t>());
-        } else if (v == kNaN) {
+        } else if (text && *text == kNaN) {
             value = std::numeric_limits<float>::quiet_NaN();
-        } else if (v == kInf) {
+        } else if (text && *text == kInf) {
             value = std::numeric_limits<float>::infinity();
-        } else if (v == kNegInf) {
+        } else if (text && *text == kNegInf) {
             value = -std::numeric_limits<float>::infinity();
         } else {
             return "\"f\" is not a number";
