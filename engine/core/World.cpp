@@ -387,9 +387,25 @@ void World::FileWaiting(RunningRoutine& r) {
         case WaitKind::RealSeconds: {
             if (s.until != s.until) break;
             TimeFile& f = s.wait == WaitKind::Seconds ? waitTime_ : waitReal_;
-            const auto at = std::upper_bound(f.ends.begin() + long(f.head), f.ends.end(), s.until,
-                                             [](float t, const std::pair<float, uint64_t>& e) { return t < e.first; });
-            f.ends.insert(at, {s.until, r.id});
+            for (TimeFile::Run& run : f.runs)
+                if (run.head == run.ends.size() || run.ends.back().first <= s.until) {
+                    if (run.head == run.ends.size()) {
+                        run.ends.clear();
+                        run.head = 0;
+                    }
+                    run.ends.emplace_back(s.until, r.id);
+                    return;
+                }
+            // A few runs serve the game's few lengths of wait; past them, into the last run in order.
+            if (f.runs.size() < 16) {
+                f.runs.emplace_back();
+                f.runs.back().ends.emplace_back(s.until, r.id);
+                return;
+            }
+            TimeFile::Run& last = f.runs.back();
+            last.ends.insert(std::upper_bound(last.ends.begin() + long(last.head), last.ends.end(), s.until,
+                                              [](float t, const std::pair<float, uint64_t>& e) { return t < e.first; }),
+                             {s.until, r.id});
             break;
         }
         default: break;
@@ -464,10 +480,13 @@ void World::ResumeRoutines(WaitKind phase) {
         file.clear();
     };
     auto takeEnded = [&](TimeFile& f, float now) {
-        for (; f.head < f.ends.size() && f.ends[f.head].first <= now; ++f.head) due.push_back(f.ends[f.head].second);
-        if (f.head > 64 && f.head * 2 > f.ends.size()) {
-            f.ends.erase(f.ends.begin(), f.ends.begin() + long(f.head));
-            f.head = 0;
+        for (TimeFile::Run& run : f.runs) {
+            for (; run.head < run.ends.size() && run.ends[run.head].first <= now; ++run.head)
+                due.push_back(run.ends[run.head].second);
+            if (run.head > 64 && run.head * 2 > run.ends.size()) {
+                run.ends.erase(run.ends.begin(), run.ends.begin() + long(run.head));
+                run.head = 0;
+            }
         }
     };
     switch (phase) {

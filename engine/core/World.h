@@ -175,11 +175,15 @@ private:
     // that may be due: a file may also hold ids of routines gone or waiting for something else
     // (a pass looks at them as every pass looked at every routine, and drops them).
     std::vector<uint64_t> waitStep_, waitFrame_, waitEnd_;  // next step; next frame or a condition; end of frame
-    // Scaled and real waits by their end, earliest first from `head` (most waits end after the
-    // ones filed before them, so a routine files near the back).
+    // Scaled and real waits by their end, in runs that each end in order (earliest first from
+    // `head`): the waits of one length end in the order they were filed, so a routine files at
+    // the back of the first run whose last wait ends no later than its own.
     struct TimeFile {
-        std::vector<std::pair<float, uint64_t>> ends;
-        size_t head = 0;
+        struct Run {
+            std::vector<std::pair<float, uint64_t>> ends;
+            size_t head = 0;
+        };
+        std::vector<Run> runs;
     };
     TimeFile waitTime_, waitReal_;
     std::vector<uint64_t> due_;  // a pass's ids, kept for its capacity
