@@ -57,6 +57,7 @@ struct GlRenderer::GpuTexture {
     const Texture2D* raw = nullptr;
     uint64_t version = 0;
     GLuint id = 0;
+    bool clear = false;  // RGBA with every texel's alpha zero: draws nothing (RenderUi)
 };
 
 struct GlRenderer::Item {
@@ -532,6 +533,8 @@ uint32_t GlRenderer::TextureId(const std::shared_ptr<Texture2D>& tex) {
             level = out.data();
         }
         t.version = tex->version;
+        t.clear = tex->channels == 4;
+        for (size_t i = 3; t.clear && i < bytes; i += 4) t.clear = tex->pixels[i] == 0;
     }
     return t.id;
 }
@@ -1150,21 +1153,40 @@ void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
     auto valid = [&](const UiDrawCommand& c) {
         return c.indexCount != 0 && size_t(c.firstIndex) + c.indexCount <= list.indices.size();
     };
+    // A command that can leave no pixel (every vertex's alpha zero, or an RGBA texture with
+    // every texel's alpha zero, which the program discards) is not drawn: a software rasteriser
+    // would still fill its rectangle, as it did the error overlay's clear background every
+    // frame. The indices of the commands drawn are laid out in order, so that leaving one out
+    // still lets its neighbours share a draw.
+    auto unseen = [&](const UiDrawCommand& c, int mode, GLuint tex) {
+        if (mode == kTexture && tex != whiteTex_) {
+            const uint32_t h = c.texture->gpuHandle;
+            if (h && h <= textures_.size() && textures_[h - 1].id == tex && textures_[h - 1].clear) return true;
+        }
+        for (uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; ++k) {
+            const uint32_t v = list.indices[k];
+            if (v >= list.vertices.size() || list.vertices[v].color.a != 0) return false;
+        }
+        return true;
+    };
     constexpr uint8_t kUnset = 0xff;
     uiKinds_.assign(list.vertices.size(), kUnset);
     batches_.clear();
+    drawIdx_.clear();
     for (uint32_t i = 0; i < list.commands.size(); ++i) {
         const UiDrawCommand& c = list.commands[i];
         if (!valid(c)) continue;
         int mode = kPlain;
         if (c.texture) mode = c.alphaTexture || c.texture->channels == 1 ? kCoverage : kTexture;
         const GLuint tex = c.texture ? TextureId(c.texture) : whiteTex_;
+        if (unseen(c, mode, tex)) continue;
         const GLuint sampler = samplers_[0][!c.texture || c.texture->filterLinear];
+        const uint32_t at = uint32_t(drawIdx_.size());
         DynBatch* b = nullptr;
         int unit = 0;
         if (!batches_.empty()) {
             DynBatch& last = batches_.back();
-            if (last.kind < 0 && list.commands[last.item].clip == c.clip && last.first + last.count == c.firstIndex) {
+            if (last.kind < 0 && list.commands[last.item].clip == c.clip) {
                 Units units = last.units;
                 unit = mode == kPlain ? 0 : units.Find(tex, sampler);
                 if (unit >= 0) {
@@ -1174,7 +1196,7 @@ void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
             }
         }
         auto fresh = [&] {
-            batches_.push_back({i, c.firstIndex, 0, {}});
+            batches_.push_back({i, at, 0, {}});
             b = &batches_.back();
             unit = mode == kPlain ? 0 : b->units.Find(tex, sampler);
         };
@@ -1193,6 +1215,7 @@ void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
                 if (v < uiKinds_.size()) uiKinds_[v] = uint8_t(mode | (unit << 2));  // GL reads nothing past the end
             }
         }
+        drawIdx_.insert(drawIdx_.end(), list.indices.begin() + c.firstIndex, list.indices.begin() + c.firstIndex + c.indexCount);
         b->count += c.indexCount;
     }
     glBindVertexArray(uiVao_);
@@ -1200,8 +1223,7 @@ void GlRenderer::RenderUi(const UiDrawList& list, int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, uiKindVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiKinds_.size()), uiKinds_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(drawIdx_.size() * sizeof(uint32_t)), drawIdx_.data(), GL_STREAM_DRAW);
     bool scissor = false;
     for (const DynBatch& b : batches_) {
         const UiDrawCommand& c = list.commands[b.item];

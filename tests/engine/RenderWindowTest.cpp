@@ -375,6 +375,42 @@ TEST_F(RenderWindowTest, UiCommandsSharingVerticesKeepTheirOwnTextures) {
     EXPECT_LT(ui.b, 10);
 }
 
+// UI commands that can leave no pixel (every vertex's alpha zero, or a texture whose every texel
+// is clear) are not drawn, and the ones around them still share a draw in their order: a yellow
+// quad, a clear-textured quad and a zero-alpha red one over it, a grey textured quad beside it.
+// Refilled with blue, the clear texture shows again.
+TEST_F(RenderWindowTest, UiCommandsThatLeaveNoPixelAreNotDrawn) {
+    const int w = window.framebufferWidth(), h = window.framebufferHeight();
+    UiDrawList& list = UiDrawList::Frame();
+    const Vector2 p[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    const Vector2 q[4] = {{50, 0}, {90, 0}, {90, 40}, {50, 40}};
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    auto clear = Texture2D::Solid(2, 2, Color(1, 0, 0, 0));
+    list.AddQuad(p, uv, Color(1, 1, 0, 1), nullptr);
+    list.AddQuad(p, uv, Color(1, 1, 1, 1), clear);
+    list.AddQuad(p, uv, Color(1, 0, 0, 0), nullptr);
+    list.AddQuad(q, uv, Color(1, 1, 1, 1), Texture2D::Solid(2, 2, Color(0.5f, 0.5f, 0.5f, 1)));
+    ASSERT_EQ(list.commands.size(), 4u);
+    std::vector<uint8_t> px = Frame();
+    const Pixel under = At(px, w, 10, h - 10), beside = At(px, w, 70, h - 10);
+    EXPECT_GT(under.r, 250);
+    EXPECT_GT(under.g, 250);
+    EXPECT_LT(under.b, 5);
+    EXPECT_NEAR(beside.r, 128, 1);
+    EXPECT_NEAR(beside.b, 128, 1);
+    EXPECT_EQ(window.renderer().stats().triangles, 4);
+    EXPECT_EQ(window.renderer().stats().drawCalls, 1);
+
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) clear->SetPixel(x, y, Color(0, 0, 1, 1));
+    ++clear->version;
+    px = Frame();
+    const Pixel refilled = At(px, w, 10, h - 10);
+    EXPECT_LT(refilled.r, 5);
+    EXPECT_GT(refilled.b, 250);
+    EXPECT_EQ(window.renderer().stats().triangles, 6);
+}
+
 // A texture refilled between frames (its pixels changed, its version bumped, as the error
 // overlay's background is every frame) shows its new pixels, on a mesh and in the UI, though
 // it was bound when the last frame ended; an unchanged version keeps what was uploaded.
