@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,9 +40,11 @@ bool ParseJsonInput(std::string_view text, Json& out, std::string& error, int de
 // For ParseJsonInput: a parse error's message as above.
 std::string JsonParseErrorText(const char* what);
 
-// nlohmann's own document builder behind its virtual reader interface, which stops a document
-// at `depthCap` containers deep. Every reading of JSON text goes through json_sax<Json>, so the
-// game links one copy of nlohmann's parser (the store's float pass reads through it too).
+// The document builder behind nlohmann's virtual reader interface, which stops a document at
+// `depthCap` containers deep. Every reading of JSON text goes through json_sax<Json>, so the
+// game links one copy of nlohmann's parser (the store's float pass reads through it too). It
+// builds what nlohmann's own builder does (a repeated member name keeps the last value, at the
+// first one's place), with one non-template step for every kind of value.
 template <class Json>
 class JsonDocumentReader final : public nlohmann::json_sax<Json> {
 public:
@@ -50,40 +54,67 @@ public:
     using typename nlohmann::json_sax<Json>::string_t;
     using typename nlohmann::json_sax<Json>::binary_t;
 
-    JsonDocumentReader(Json& out, int depthCap) : dom_(out, false), depthCap_(depthCap) {}
+    JsonDocumentReader(Json& out, int depthCap) : root_(out), depthCap_(depthCap) {}
     std::string error;  // set when the text is refused
 
-    bool null() override { return dom_.null(); }
-    bool boolean(bool b) override { return dom_.boolean(b); }
-    bool number_integer(number_integer_t n) override { return dom_.number_integer(n); }
-    bool number_unsigned(number_unsigned_t n) override { return dom_.number_unsigned(n); }
-    bool number_float(number_float_t n, const string_t& text) override { return dom_.number_float(n, text); }
-    bool string(string_t& s) override { return dom_.string(s); }
-    bool binary(binary_t& b) override { return dom_.binary(b); }
-    bool start_object(std::size_t n) override { return Deeper() && dom_.start_object(n); }
-    bool key(string_t& k) override { return dom_.key(k); }
-    bool end_object() override { return --depth_, dom_.end_object(); }
-    bool start_array(std::size_t n) override { return Deeper() && dom_.start_array(n); }
-    bool end_array() override { return --depth_, dom_.end_array(); }
+    bool null() override { return Put(Json()); }
+    bool boolean(bool b) override { return Put(Json(b)); }
+    bool number_integer(number_integer_t n) override { return Put(Json(n)); }
+    bool number_unsigned(number_unsigned_t n) override { return Put(Json(n)); }
+    bool number_float(number_float_t n, const string_t&) override { return Put(Json(n)); }
+    bool string(string_t& s) override { return Put(Json(std::move(s))); }
+    bool binary(binary_t& b) override { return Put(Json::binary(std::move(b))); }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool key(string_t& k) override {
+        member_ = &(*open_.back())[k];
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_array() override { return Close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
         if (error.empty()) error = JsonParseErrorText(e.what());
         return false;
     }
 
 private:
-    // The parser keeps its own stack instead of recursing; this stops a document before it gets
-    // deep enough to overflow the recursive walks that follow (dump, compare, the readers' own).
-    bool Deeper() {
-        if (depth_ >= depthCap_) {
+    // The value where it goes: the whole document, the open array's next item, or the member
+    // whose name came last.
+    Json* Place(Json&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        *member_ = std::move(v);
+        return member_;
+    }
+    bool Put(Json&& v) {
+        Place(std::move(v));
+        return true;
+    }
+    // The parser keeps its own stack instead of recursing; the cap stops a document before it
+    // gets deep enough to overflow the recursive walks that follow (dump, compare, the readers').
+    bool Open(Json&& container) {
+        if (int(open_.size()) >= depthCap_) {
             error = "nested deeper than " + std::to_string(depthCap_) + " levels";
             return false;
         }
-        ++depth_;
+        open_.push_back(Place(std::move(container)));
         return true;
     }
-    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+    Json& root_;
+    std::vector<Json*> open_;  // the containers open, innermost last
+    Json* member_ = nullptr;
     int depthCap_;
-    int depth_ = 0;  // containers open
 };
 
 // Reads `text` through `reader`, nlohmann's one parser for every reader of the game. False when
