@@ -48,8 +48,10 @@ precompress() {  # FILE SUFFIX COMMAND...
   [ "$(stat -c %s "$out")" -lt "$(stat -c %s "$f")" ] || rm "$out"
 }
 pids=()
-for f in "$dist"/*; do
+# The web floor's page too, so that its figure is what the same host would send.
+for f in "$dist"/* "$build/floor"/*; do
   [ "$f" != "$dist/build.json" ] || continue
+  case "$f" in *.gz|*.br) continue ;; esac
   precompress "$f" .gz zopfli -c /dev/stdin & pids+=($!)
   precompress "$f" .br brotli -q 11 -c & pids+=($!)
 done

@@ -1,7 +1,8 @@
 // Measures the web floor (bench/floor/web_floor.cpp, built by web/build.sh into
-// build-web/floor/): per first visit in a fresh profile, the bytes transferred (gzip as the
-// test server sends it; brotli of the same files too) and navigation to the first frame, on
-// the same phone-sized page and headless Chromium as web/test/figures.js.
+// build-web/floor/): per first visit in a fresh profile, the bytes transferred from a host
+// without brotli, as web/test/figures.js measures the game (the .gz files web/build.sh made
+// next to the floor's, or gzip -9 on the fly), brotli of the same files, and navigation to the
+// first frame, on the same phone-sized page and headless Chromium as web/test/figures.js.
 //
 //   node bench/floor/web_floor.js DIR [--visits N]     prints one JSON line
 import { readFileSync, readdirSync } from "node:fs";
@@ -19,7 +20,7 @@ if (!dir) {
   process.exit(2);
 }
 
-const server = await serve(dir);
+const server = await serve(dir, { codings: ["gzip"] });
 const browser = await launch();
 const out = { visits: [] };
 try {
@@ -41,6 +42,7 @@ try {
 out.gzip = 0;
 out.brotli = 0;
 for (const f of readdirSync(dir)) {
+  if (/\.(gz|br)$/.test(f)) continue;
   const body = readFileSync(join(dir, f));
   out.gzip += gzipSync(body, { level: 9 }).length;
   out.brotli += brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
