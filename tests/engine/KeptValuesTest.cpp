@@ -36,6 +36,12 @@ std::string Name(const char* stem, int i) {
     return s;
 }
 
+// One of the changes a case makes between reads, with what it is called in a failure.
+struct Change {
+    const char* what;
+    std::function<void()> change;
+};
+
 // The world pose worked out by walking the chain, as the engine did before it kept anything.
 Matrix4 Walked(const Transform* t) {
     const Matrix4 m = glm::translate(Matrix4(1), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
@@ -61,10 +67,7 @@ TEST_F(KeptValues, AWorldPoseFollowsEveryChangeAboveIt) {
     Transform* t = leaf->transform();
 
     float k = 1;  // the second time through, every change moves things elsewhere
-    const struct {
-        const char* what;
-        std::function<void()> change;
-    } changes[] = {
+    const Change changes[] = {
         {"root moved", [&] { root->transform()->SetLocalPosition({0, 5 * k, 0}); }},
         {"mid turned", [&] { mid->transform()->SetLocalEulerAngles({0, 90 * k, 0}); }},
         {"root scaled", [&] { root->transform()->SetLocalScale({2 * k, 2 * k, 2 * k}); }},
@@ -392,10 +395,7 @@ TEST_F(KeptValues, RepeatedCastsAnswerAsFreshOnesAfterEveryChange) {
     auto box = [](SceneObject* o) { return o->GetComponent<BoxCollider>(); };
 
     casts("as built");
-    const struct {
-        const char* what;
-        std::function<void()> change;
-    } changes[] = {
+    const Change changes[] = {
         {"a cell made solid", [&] { box(cells[9])->isTrigger = false; }},
         {"and a trigger again", [&] { box(cells[9])->isTrigger = true; }},
         {"a car made a trigger", [&] { box(cars[2])->isTrigger = true; }},
@@ -595,10 +595,7 @@ TEST_F(KeptValues, TriggerPairsKeptBetweenStepsAreThoseOfTestingEveryTwo) {
     step("as built");
     step("nothing changed");
     MidStep* mid = SceneObject::Create("Mid")->AddComponent<MidStep>();
-    const struct {
-        const char* what;
-        std::function<void()> change;
-    } changes[] = {
+    const Change changes[] = {
         {"a cell made solid", [&] { box(cells[9])->isTrigger = false; }},
         {"and a trigger again", [&] { box(cells[9])->isTrigger = true; }},
         {"an overlapping car made a trigger", [&] { box(cars[3])->isTrigger = true; }},
