@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,26 +41,49 @@ std::shared_ptr<Material> Lit(Color c) {
     return m;
 }
 
-SceneObject* Shape(const char* name, const std::shared_ptr<Mesh>& mesh, Color c, Vector3 pos, Vector3 scale,
-                   float yaw = 0) {
-    SceneObject* o = SceneObject::Create(name);
-    o->transform()->SetPosition(pos);
-    o->transform()->SetEulerAngles({0, yaw, 0});
-    o->transform()->SetLocalScale(scale);
-    MeshRenderer::Add(o, mesh, Lit(c));
-    return o;
-}
+// A lit shape of one of the unit meshes, scaled and turned about y.
+enum UnitMesh : uint8_t { kBox, kCylinder, kCone };
+struct Solid {
+    const char* name;
+    UnitMesh mesh;
+    Color color;
+    Vector3 pos, scale;
+    float yaw;
+};
 
-// A caption lying flat on the ground, reading from the camera's side.
-TextMesh* Caption(const std::string& text, Vector3 pos, float size, Color c) {
-    SceneObject* o = SceneObject::Create("Caption");
-    o->transform()->SetPosition(pos);
-    o->transform()->SetEulerAngles({90, 0, 0});
-    auto* t = o->AddComponent<TextMesh>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = c;
-    return t;
+constexpr Solid kSolids[] = {
+    {"Ground", kBox, kGround, {0, -0.1f, 3}, {10, 0.2f, 8}, 0},
+    // Back row, left to right: boxes (a stack and one outlined), the fountain, cylinders.
+    {"Box", kBox, kBlue, {-3.5f, 0.65f, 5.2f}, {1.3f, 1.3f, 1.3f}, 12},
+    {"Box", kBox, kYellow, {-3.45f, 1.72f, 5.2f}, {0.85f, 0.85f, 0.85f}, -18},
+    {"Box", kBox, kRed, {-1.9f, 0.5f, 4.3f}, {1, 1, 1}, 30},
+    {"Pedestal", kCylinder, kChalk, {0, 0.2f, 5.6f}, {1.4f, 0.4f, 1.4f}, 0},
+    {"Cylinder", kCylinder, kGreen, {1.9f, 0.5f, 4.3f}, {1, 1, 1}, 0},
+    {"Cylinder", kCylinder, kPurple, {2.9f, 0.8f, 5.2f}, {1, 1.6f, 1}, 0},
+    {"Cylinder", kCylinder, kOrange, {3.9f, 1.1f, 6.1f}, {1, 2.2f, 1}, 0},
+    // A flattened three-sided cone is a triangle on the ground, its first corner along +x.
+    {"Arrow", kCone, Color(1, 1, 1, 1), {3.7f, 0.06f, 1.9f}, {0.7f, 0.04f, 0.7f}, 0},
+};
+
+// World-space captions lying flat on the ground, reading from the camera's side.
+struct Caption {
+    const char* text;
+    float x, z;
+};
+constexpr Caption kCaptions[] = {{"boxes", -2.8f, 3.2f}, {"particles", 0, 3.2f}, {"cylinders", 2.8f, 3.2f}, {"dotted line", 0, -0.1f}};
+
+// Makes rows first to last - 1 of kSolids; returns the last one's object.
+SceneObject* Solids(const std::shared_ptr<Mesh> (&meshes)[3], int first, int last) {
+    SceneObject* o = nullptr;
+    for (int i = first; i < last; ++i) {
+        const Solid& s = kSolids[i];
+        o = SceneObject::Create(s.name);
+        o->transform()->SetPosition(s.pos);
+        o->transform()->SetEulerAngles({0, s.yaw, 0});
+        o->transform()->SetLocalScale(s.scale);
+        MeshRenderer::Add(o, meshes[s.mesh], Lit(s.color));
+    }
+    return o;
 }
 
 void BuildWorld() {
@@ -77,20 +101,13 @@ void BuildWorld() {
     sun->AddComponent<Light>()->color = {0.62f, 0.6f, 0.55f, 1};
 
     // Unit meshes, scaled per object: one box and one cylinder serve every shape of their kind.
-    std::shared_ptr<Mesh> box, cylinder, cone;
-    Msh::Box(box, {1, 1, 1});
-    Msh::Cone(cylinder, 20, 0.5f, 0.5f, 1, false);
-    Msh::Cone(cone, 3, 0.5f, 0, 1, false);
+    std::shared_ptr<Mesh> meshes[3];
+    Msh::Box(meshes[kBox], {1, 1, 1});
+    Msh::Cone(meshes[kCylinder], 20, 0.5f, 0.5f, 1, false);
+    Msh::Cone(meshes[kCone], 3, 0.5f, 0, 1, false);
 
-    Shape("Ground", box, kGround, {0, -0.1f, 3}, {10, 0.2f, 8});
-
-    // Back row, left to right: boxes (a stack and one outlined), the fountain, cylinders.
-    Shape("Box", box, kBlue, {-3.5f, 0.65f, 5.2f}, {1.3f, 1.3f, 1.3f}, 12);
-    Shape("Box", box, kYellow, {-3.45f, 1.72f, 5.2f}, {0.85f, 0.85f, 0.85f}, -18);
-    SceneObject* outlined = Shape("Box", box, kRed, {-1.9f, 0.5f, 4.3f}, {1, 1, 1}, 30);
-    outlined->GetComponent<MeshRenderer>()->material()->SetFloat("_OutlineWidth", 4);
-
-    Shape("Pedestal", cylinder, kChalk, {0, 0.2f, 5.6f}, {1.4f, 0.4f, 1.4f});
+    Solids(meshes, 0, 4)->GetComponent<MeshRenderer>()->material()->SetFloat("_OutlineWidth", 4);  // the outlined box
+    Solids(meshes, 4, 5);
     SceneObject* fx = SceneObject::Create("Fountain");
     fx->transform()->SetPosition({0, 0.45f, 5.6f});
     auto* ps = fx->AddComponent<ParticleSystem>();
@@ -107,10 +124,7 @@ void BuildWorld() {
     ps->shapeRadius = 0.3f;
     ps->endSize = 0.4f;
     ps->maxParticles = 200;
-
-    Shape("Cylinder", cylinder, kGreen, {1.9f, 0.5f, 4.3f}, {1, 1, 1});
-    Shape("Cylinder", cylinder, kPurple, {2.9f, 0.8f, 5.2f}, {1, 1.6f, 1});
-    Shape("Cylinder", cylinder, kOrange, {3.9f, 1.1f, 6.1f}, {1, 2.2f, 1});
+    Solids(meshes, 5, 8);
 
     // Front: a dotted path across the ground, with its arrow head.
     SceneObject* lineGo = SceneObject::Create("Path");
@@ -120,14 +134,17 @@ void BuildWorld() {
     line->startColor = line->endColor = Color(1, 1, 1, 0.95f);
     line->SetPositions({{-3.8f, 0.05f, 1.9f}, {-1.3f, 0.05f, 1.9f}, {-1.3f, 0.05f, 0.9f}, {1.3f, 0.05f, 0.9f},
                         {1.3f, 0.05f, 1.9f}, {3.5f, 0.05f, 1.9f}});
-    // A flattened three-sided cone is a triangle on the ground, its first corner along +x.
-    Shape("Arrow", cone, Color(1, 1, 1, 1), {3.7f, 0.06f, 1.9f}, {0.7f, 0.04f, 0.7f});
+    Solids(meshes, 8, 9);
 
-    // World-space captions on the ground.
-    Caption("boxes", {-2.8f, 0.02f, 3.2f}, 5, kChalk);
-    Caption("particles", {0, 0.02f, 3.2f}, 5, kChalk);
-    Caption("cylinders", {2.8f, 0.02f, 3.2f}, 5, kChalk);
-    Caption("dotted line", {0, 0.02f, -0.1f}, 5, kChalk);
+    for (const Caption& c : kCaptions) {
+        SceneObject* o = SceneObject::Create("Caption");
+        o->transform()->SetPosition({c.x, 0.02f, c.z});
+        o->transform()->SetEulerAngles({90, 0, 0});
+        auto* t = o->AddComponent<TextMesh>();
+        t->text = c.text;
+        t->fontSize = 5;
+        t->color = kChalk;
+    }
 }
 
 // ---- the UI panel ----

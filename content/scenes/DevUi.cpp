@@ -5,8 +5,8 @@
 
 namespace pl::content::devui {
 
-SceneObject* Element(const std::string& name, Transform* parent, const Place& at) {
-    SceneObject* o = SceneObject::Create(name, parent);
+SceneObject* Element(std::string_view name, Transform* parent, const Place& at) {
+    SceneObject* o = SceneObject::Create(std::string(name), parent);
     RectTransform* rt = RectTransform::Of(o);
     rt->SetAnchors(at.anchor, at.anchor);
     rt->SetPivot(at.anchor);
@@ -15,13 +15,13 @@ SceneObject* Element(const std::string& name, Transform* parent, const Place& at
     return o;
 }
 
-SceneObject* Stretched(const std::string& name, Transform* parent) {
-    SceneObject* o = SceneObject::Create(name, parent);
+SceneObject* Stretched(std::string_view name, Transform* parent) {
+    SceneObject* o = SceneObject::Create(std::string(name), parent);
     RectTransform::Of(o)->Stretch();
     return o;
 }
 
-Text* Label(const std::string& name, Transform* parent, const Place& at, const std::string& text, int fontSize,
+Text* Label(std::string_view name, Transform* parent, const Place& at, std::string_view text, int fontSize,
             TextAnchor align, Color color) {
     auto* t = Element(name, parent, at)->AddComponent<Text>();
     t->text = text;
@@ -34,7 +34,7 @@ Text* Label(const std::string& name, Transform* parent, const Place& at, const s
 
 namespace {
 // A text filling its parent less a margin.
-Text* Inner(const std::string& name, Transform* parent, float margin, const std::string& text, int fontSize,
+Text* Inner(std::string_view name, Transform* parent, float margin, std::string_view text, int fontSize,
             TextAnchor align, Color color) {
     SceneObject* o = Stretched(name, parent);
     RectTransform* rt = RectTransform::Of(o);
@@ -51,14 +51,14 @@ Text* Inner(const std::string& name, Transform* parent, float margin, const std:
 }
 }  // namespace
 
-Button* MakeButton(const std::string& name, Transform* parent, const Place& at, const std::string& caption, Color color) {
+Button* MakeButton(std::string_view name, Transform* parent, const Place& at, std::string_view caption, Color color) {
     SceneObject* o = Element(name, parent, at);
     o->AddComponent<Image>()->color = color;
     Inner("Text", o->transform(), 8, caption, int(at.size.y * 0.45f), TextAnchor::MiddleCenter, Color(1, 1, 1, 1));
     return o->AddComponent<Button>();
 }
 
-InputField* MakeInputField(const std::string& name, Transform* parent, const Place& at, InputField::ContentType type) {
+InputField* MakeInputField(std::string_view name, Transform* parent, const Place& at, InputField::ContentType type) {
     SceneObject* o = Element(name, parent, at);
     o->AddComponent<Image>()->color = kField;
     const int size = int(at.size.y * 0.5f);
@@ -71,7 +71,7 @@ InputField* MakeInputField(const std::string& name, Transform* parent, const Pla
     return f;
 }
 
-Toggle* MakeToggle(const std::string& name, Transform* parent, const Place& at) {
+Toggle* MakeToggle(std::string_view name, Transform* parent, const Place& at) {
     SceneObject* o = Element(name, parent, at);
     o->AddComponent<Image>()->color = kField;
     SceneObject* mark = Stretched("Checkmark", o->transform());
@@ -87,7 +87,7 @@ Toggle* MakeToggle(const std::string& name, Transform* parent, const Place& at) 
     return t;
 }
 
-Dropdown* MakeDropdown(const std::string& name, Transform* parent, const Place& at, const std::vector<std::string>& options) {
+Dropdown* MakeDropdown(std::string_view name, Transform* parent, const Place& at, const std::vector<std::string>& options) {
     SceneObject* o = Element(name, parent, at);
     o->AddComponent<Image>()->color = kField;
     Text* caption = Inner("Label", o->transform(), 16, "", int(at.size.y * 0.5f), TextAnchor::MiddleLeft, kInk);
@@ -98,7 +98,7 @@ Dropdown* MakeDropdown(const std::string& name, Transform* parent, const Place& 
     return d;
 }
 
-SceneObject* MakeColorPicker(const std::string& name, Transform* parent, const Place& at) {
+SceneObject* MakeColorPicker(std::string_view name, Transform* parent, const Place& at) {
     SceneObject* root = Element(name, parent, at);
     const float h = at.size.y;
     const float square = h - 70;  // the alpha bar goes below the square

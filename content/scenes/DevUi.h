@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -27,19 +28,19 @@ inline constexpr Color kInk{0.1f, 0.1f, 0.12f, 1};
 inline constexpr Color kButton{0.24f, 0.52f, 0.95f, 1};
 
 // An empty rect element.
-SceneObject* Element(const std::string& name, Transform* parent, const Place& at);
+SceneObject* Element(std::string_view name, Transform* parent, const Place& at);
 // An element covering its parent.
-SceneObject* Stretched(const std::string& name, Transform* parent);
-Text* Label(const std::string& name, Transform* parent, const Place& at, const std::string& text, int fontSize,
+SceneObject* Stretched(std::string_view name, Transform* parent);
+Text* Label(std::string_view name, Transform* parent, const Place& at, std::string_view text, int fontSize,
             TextAnchor align = TextAnchor::MiddleLeft, Color color = Color(1, 1, 1, 1));
-Button* MakeButton(const std::string& name, Transform* parent, const Place& at, const std::string& caption,
+Button* MakeButton(std::string_view name, Transform* parent, const Place& at, std::string_view caption,
                    Color color = kButton);
-InputField* MakeInputField(const std::string& name, Transform* parent, const Place& at,
+InputField* MakeInputField(std::string_view name, Transform* parent, const Place& at,
                            InputField::ContentType type = InputField::ContentType::Standard);
-Toggle* MakeToggle(const std::string& name, Transform* parent, const Place& at);
-Dropdown* MakeDropdown(const std::string& name, Transform* parent, const Place& at, const std::vector<std::string>& options);
+Toggle* MakeToggle(std::string_view name, Transform* parent, const Place& at);
+Dropdown* MakeDropdown(std::string_view name, Transform* parent, const Place& at, const std::vector<std::string>& options);
 // The colour picker's tree (the ColorPicker behaviour on its root): a saturation-value
 // square, a hue bar to its right, an alpha bar below and the result swatch beside them.
-SceneObject* MakeColorPicker(const std::string& name, Transform* parent, const Place& at);
+SceneObject* MakeColorPicker(std::string_view name, Transform* parent, const Place& at);
 
 }  // namespace pl::content::devui
