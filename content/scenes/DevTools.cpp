@@ -4,7 +4,9 @@
 // of the game (sorting order 100) so the panel covers them all.
 #include "content/scenes/DevTools.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Scripts/Main/A.h"
@@ -28,11 +30,51 @@ constexpr float kFirstRowY = -200;  // from the panel's top edge
 constexpr int kSkins = 10;
 
 // One row: the key's name on the left, its control on the right; returns the control's place.
-Place RowPlace(Transform* panel, int row, const std::string& caption, float height = kRowHeight) {
+Place RowPlace(Transform* panel, int row, std::string_view caption, float height = kRowHeight) {
     const float y = kFirstRowY - float(row) * (kRowHeight + kRowGap);
     Label("RowLabel", panel, {{0, 1}, {60, y}, {380, kRowHeight}}, caption, 40);
     return {{1, 1}, {-60, y}, {560, height}};
 }
+
+// The panel's rows, top to bottom: a key and the control that edits it.
+enum class Control : uint8_t { Field, Toggle, Skins };
+struct SettingRow {
+    Data key;
+    Control control;
+    InputField::ContentType type = InputField::ContentType::Standard;  // a field's
+    const char* caption = nullptr;                                     // null: the key's name
+};
+constexpr SettingRow kRows[] = {
+    {Data::Score, Control::Field, InputField::ContentType::DecimalNumber},
+    {Data::Level, Control::Field, InputField::ContentType::IntegerNumber},
+    {Data::Diamond, Control::Field, InputField::ContentType::IntegerNumber},
+    {Data::Coin, Control::Field, InputField::ContentType::IntegerNumber},
+    {Data::PlayerName, Control::Field},
+    // The best stars per level, one digit a level from level 1.
+    {Data::Stars, Control::Field, InputField::ContentType::Standard, "Stars (levels 1…)"},
+    {Data::IsVibration, Control::Toggle},
+    {Data::IsSound, Control::Toggle},
+    {Data::PlayerSkinIdx, Control::Skins},
+    {Data::IsSlower, Control::Toggle},
+};
+
+// A button's press calls this on the settings panel.
+auto OnSettings(void (GameSettings::*action)()) {
+    return [action] { (A::GS()->*action)(); };
+}
+
+struct PanelButton {
+    const char* name;
+    float x;
+    Color color;
+    void (GameSettings::*action)();
+};
+// Above the Settings button, which stays in the corner below them.
+constexpr PanelButton kButtons[] = {
+    {"Save", -340, kButton, &GameSettings::Save},
+    {"Done", 0, kButton, &GameSettings::Done},
+    {"Clear", 340, Color(0.85f, 0.25f, 0.2f, 1), &GameSettings::Clear},
+};
 
 void BuildPanel(GameSettings& gs, Transform* root) {
     SceneObject* panel = Stretched("PanelSettings", root);
@@ -40,44 +82,29 @@ void BuildPanel(GameSettings& gs, Transform* root) {
     Transform* p = panel->transform();
     Label("Title", p, {{0.5f, 1}, {0, -60}, {900, 100}}, "Settings", 64, TextAnchor::MiddleCenter);
 
-    int row = 0;
-    auto add = [&](Data key, SceneObject* control) { gs.datas.push_back({key, control}); };
-    auto field = [&](Data key, InputField::ContentType type) {
-        add(key, MakeInputField("InputField", p, RowPlace(p, row++, ToString(key)), type)->gameObject());
-    };
-    field(Data::Score, InputField::ContentType::DecimalNumber);
-    field(Data::Level, InputField::ContentType::IntegerNumber);
-    field(Data::Diamond, InputField::ContentType::IntegerNumber);
-    field(Data::Coin, InputField::ContentType::IntegerNumber);
-    field(Data::PlayerName, InputField::ContentType::Standard);
-    // The best stars per level, one digit a level from level 1.
-    add(Data::Stars, MakeInputField("InputField", p, RowPlace(p, row++, "Stars (levels 1…)"), InputField::ContentType::Standard)->gameObject());
-
-    auto toggle = [&](Data key) {
-        Place at = RowPlace(p, row++, ToString(key));
-        at.size = {kRowHeight, kRowHeight};
-        add(key, MakeToggle("Toggle", p, at)->gameObject());
-    };
-    toggle(Data::IsVibration);
-    toggle(Data::IsSound);
-
     std::vector<std::string> skins;
     for (int i = 0; i < kSkins; ++i) skins.push_back("Skin " + std::to_string(i));
-    add(Data::PlayerSkinIdx, MakeDropdown("Dropdown", p, RowPlace(p, row++, "PlayerSkinIdx"), skins)->gameObject());
-
-    toggle(Data::IsSlower);
+    int row = 0;
+    for (const SettingRow& r : kRows) {
+        Place at = RowPlace(p, row++, r.caption ? r.caption : ToString(r.key));
+        SceneObject* control = nullptr;
+        switch (r.control) {
+            case Control::Field: control = MakeInputField("InputField", p, at, r.type)->gameObject(); break;
+            case Control::Toggle:
+                at.size = {kRowHeight, kRowHeight};
+                control = MakeToggle("Toggle", p, at)->gameObject();
+                break;
+            case Control::Skins: control = MakeDropdown("Dropdown", p, at, skins)->gameObject(); break;
+        }
+        gs.datas.push_back({r.key, control});
+    }
 
     // The picker's demo: not a row, so Save and Clear leave it alone.
     Place pickerAt = RowPlace(p, row, "Colour\n(demo)", 340);
     MakeColorPicker("ColorPicker", p, pickerAt);
 
-    // Above the Settings button, which stays in the corner below them.
-    const Place save{{0.5f, 0}, {-340, 140}, {300, 120}};
-    const Place done{{0.5f, 0}, {0, 140}, {300, 120}};
-    const Place clear{{0.5f, 0}, {340, 140}, {300, 120}};
-    MakeButton("Save", p, save, "Save")->onClick.AddListener([] { A::GS()->Save(); });
-    MakeButton("Done", p, done, "Done")->onClick.AddListener([] { A::GS()->Done(); });
-    MakeButton("Clear", p, clear, "Clear", Color(0.85f, 0.25f, 0.2f, 1))->onClick.AddListener([] { A::GS()->Clear(); });
+    for (const PanelButton& b : kButtons)
+        MakeButton(b.name, p, {{0.5f, 0}, {b.x, 140}, {300, 120}}, b.name, b.color)->onClick.AddListener(OnSettings(b.action));
 }
 
 }  // namespace
@@ -95,7 +122,7 @@ void BuildDevTools() {
     // Bottom right, clear of the HUD's coin total and of the lot's entrance.
     Button* open = MakeButton("SettingsButton", canvas->transform(), {{1, 0}, {-30, 10}, {220, 100}}, "Settings",
                               Color(0.3f, 0.3f, 0.35f, 0.9f));
-    open->onClick.AddListener([] { A::GS()->Settings(); });
+    open->onClick.AddListener(OnSettings(&GameSettings::Settings));
     open->gameObject()->SetActive(DevSwitch::On());
 
     // The frame counter, in the bottom-left corner clear of the panel's buttons, on a dark

@@ -17,6 +17,7 @@
 
 #include "Scripts/Main/Car.h"
 #include "Scripts/Other/Rnd.h"
+#include "Scripts/Tools/GameSettings.h"
 #include "Scripts/UI/CanvasController.h"
 #include "Scripts/UI/FormatTxt.h"
 #include "Scripts/UI/HintButton.h"
@@ -148,6 +149,9 @@ void Fields(Out& o, const Component* c) {
     if (auto* s = dynamic_cast<const Shadow*>(c))
         o << " " << s->effectColor << " " << s->effectDistance << " alpha " << s->useGraphicAlpha;
     if (auto* s = dynamic_cast<const Selectable*>(c)) o << " interactable " << s->interactable;
+    if (auto* b = dynamic_cast<const Button*>(c)) o << " listeners " << b->onClick.listenerCount();
+    if (auto* g = dynamic_cast<const GameSettings*>(c))
+        for (const PrefsData& d : g->datas) o << " [" << ToString(d.key) << " " << Path(d.go) << "]";
     if (auto* f = dynamic_cast<const InputField*>(c))
         o << " text " << Path(f->textComponent) << " placeholder " << Path(f->placeholder) << " limit " << f->characterLimit
           << " content " << int(f->contentType) << " line " << int(f->lineType) << " caret " << f->caretColor << " "
