@@ -19,6 +19,7 @@
 #include "content/templates/BoardTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sort.h"
+#include "engine/io/BuiltInFiles.h"
 #include "engine/io/OutsideInput.h"
 
 #ifndef PARKLINE_CONTENT_DIR
@@ -444,12 +445,17 @@ LevelParse ParseLevel(std::string_view fileName, std::string_view text) {
 }
 
 LevelParse ReadLevelFile(const std::string& path) {
+#if defined(__EMSCRIPTEN__)
+    // The page's levels are the build's own files (engine/io/BuiltInFiles.h): each a plain file.
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+#else
     const std::string name = std::filesystem::path(path).filename().string();
     // A directory, FIFO or device under a level's name is no level: never opened (a FIFO would
     // hold the start-up until something writes to it).
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return {std::nullopt, Log::Echo(name) + ": not a regular file (a directory, FIFO or device?)"};
+#endif
     std::string text, why;
     if (!ReadInputFile(path, text, why))
         return {std::nullopt, Log::Echo(name) + ": can't be read (" + Log::Echo(path, 200) + ": " + why + ")"};
@@ -609,6 +615,12 @@ int RegisterLevels() {
     Refused().clear();
     // Levels read before (another folder) stop existing unless this folder gives them again.
     for (const Template& t : World::Get().LoadAllTemplates("Levels")) World::Get().RegisterTemplate(t.name, {});
+#if defined(__EMSCRIPTEN__)
+    // The page's levels are compiled into the module (engine/io/BuiltInFiles.h), in order of path.
+    std::vector<std::string> files;
+    for (std::string& p : BuiltInFilesIn(ContentDir() + "/levels"))
+        if (p.ends_with(".json")) files.push_back(std::move(p));
+#else
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(ContentDir()) / "levels";
     std::error_code ec;
@@ -617,11 +629,12 @@ int RegisterLevels() {
         if (it->path().extension() == ".json") files.push_back(it->path());  // what is no file is refused
     if (ec) Log::Error("Levels: can't read " + dir.string() + " (" + ec.message() + ")");
     pl::Sort(files.begin(), files.end());
+#endif
 
     std::map<int, std::string> byNumber;
     int count = 0;
-    for (const fs::path& p : files) {
-        LevelParse r = ReadLevelFile(p.string());
+    for (const auto& p : files) {
+        LevelParse r = ReadLevelFile(std::string(p));
         if (r.level && byNumber.count(r.level->number))
             r = {std::nullopt, r.level->file + ": level " + std::to_string(r.level->number) + " is already given by " +
                                    byNumber[r.level->number]};

@@ -72,7 +72,23 @@ add_custom_command(OUTPUT ${PARKLINE_WEB_FONT}
   DEPENDS ${PARKLINE_WEB_FONT_IN} ${PARKLINE_BAKED_LIST}
   COMMENT "Subsetting the font for the web"
   VERBATIM)
-add_custom_target(parkline_web_font DEPENDS ${PARKLINE_WEB_FONT})
+
+# The levels and the cut font, compiled into the module as a table of files that ReadInputFile
+# and the level listing read (engine/io/BuiltInFiles.h): the page links no file system.
+file(GLOB PARKLINE_WEB_LEVELS LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/levels/*)
+set(PARKLINE_WEB_FILES "${PARKLINE_WEB_FONT}@/content/fonts/DejaVuSans.ttf")
+foreach(level IN LISTS PARKLINE_WEB_LEVELS)
+  get_filename_component(level_name ${level} NAME)
+  list(APPEND PARKLINE_WEB_FILES "${level}@/content/levels/${level_name}")
+endforeach()
+set(PARKLINE_WEB_TABLE ${CMAKE_BINARY_DIR}/web-content/BuiltInFiles.cpp)
+add_custom_command(OUTPUT ${PARKLINE_WEB_TABLE}
+  COMMAND ${CMAKE_COMMAND} -DOUT=${PARKLINE_WEB_TABLE} "-DFILES=${PARKLINE_WEB_FILES}"
+          -P ${CMAKE_SOURCE_DIR}/web/BuiltInFiles.cmake
+  DEPENDS ${PARKLINE_WEB_FONT} ${PARKLINE_WEB_LEVELS} ${CMAKE_SOURCE_DIR}/web/BuiltInFiles.cmake
+  COMMENT "Compiling the levels and the font into a table"
+  VERBATIM)
+target_sources(parkline_engine PRIVATE ${PARKLINE_WEB_TABLE})
 
 # Debian's emscripten 3.1.6 runs the closure compiler of its time, pinned in web/package.json
 # (today's release rejects its externs); web/build.sh installs it with npm ci.
@@ -86,15 +102,12 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env EM_CLOSURE_COMPILER=${PARK
 # The page's main(): the game and its test hook, none of the command line's tools.
 add_executable(parkline ${CMAKE_SOURCE_DIR}/app/WebMain.cpp)
 target_link_libraries(parkline PRIVATE parkline_state)
-add_dependencies(parkline parkline_web_font)
 set_target_properties(parkline PROPERTIES SUFFIX ".js")
 add_custom_command(TARGET parkline POST_BUILD
   COMMAND ${PARKLINE_WASM_OPT} --enable-exception-handling --enable-tail-call -Oz
           ${CMAKE_BINARY_DIR}/parkline.wasm -o ${CMAKE_BINARY_DIR}/parkline.wasm
   VERBATIM)
-file(GLOB PARKLINE_WEB_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/levels/*)
-set_property(TARGET parkline APPEND PROPERTY LINK_DEPENDS ${PARKLINE_WEB_FONT} ${PARKLINE_WEB_LEVELS}
-             ${CMAKE_SOURCE_DIR}/web/closure-externs.js)
+set_property(TARGET parkline APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/closure-externs.js)
 target_link_options(parkline PRIVATE
   -mtail-call
   -sENVIRONMENT=web
@@ -112,7 +125,8 @@ target_link_options(parkline PRIVATE
   "SHELL:--closure-args=--externs=${CMAKE_SOURCE_DIR}/web/closure-externs.js"
   # Sound: emscripten's OpenAL, which plays through Web Audio.
   -lopenal
-  # Levels and the font live under /content in the module's own file system.
-  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/content/levels@/content/levels"
-  "SHELL:--embed-file ${PARKLINE_WEB_FONT}@/content/fonts/DejaVuSans.ttf"
+  # No file system: the levels and the font are data in the module (BuiltInFiles above), the
+  # store is localStorage, and printf's lines go to the console through emscripten's own small
+  # writer (7 KB less of the gzipped JavaScript).
+  -sFILESYSTEM=0
 )

@@ -81,9 +81,11 @@ bool Screenshot(const std::string& path, const std::string& name) {
         Log::Warning("Screenshot: no window draws here, so " + file + " is not taken");
         return false;
     }
+#if !defined(__EMSCRIPTEN__)  // the page draws no screenshots (RequestScreenshot says no)
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec) Log::Warning("Screenshot: cannot create the folder " + path + ": " + ec.message());
+#endif
     return true;
 }
 

@@ -4,8 +4,6 @@
 if(EMSCRIPTEN)
   add_executable(parkline_web_floor ${CMAKE_CURRENT_LIST_DIR}/web_floor.cpp)
   get_target_property(parkline_floor_link_options parkline LINK_OPTIONS)
-  # What the game embeds (levels, font) is the game's, not the page's.
-  list(FILTER parkline_floor_link_options EXCLUDE REGEX "embed-file")
   target_link_options(parkline_web_floor PRIVATE ${parkline_floor_link_options})
   set_target_properties(parkline_web_floor PROPERTIES SUFFIX ".js"
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/floor)

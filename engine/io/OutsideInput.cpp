@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/io/BuiltInFiles.h"
 
 namespace pl {
 
@@ -35,6 +36,40 @@ std::string SizeCapText(std::size_t cap) {
                                 : "larger than " + std::to_string(cap) + " bytes";
 }
 
+#if defined(__EMSCRIPTEN__)
+const BuiltInFile* FindBuiltInFile(std::string_view path) {
+    for (std::size_t i = 0; i < kBuiltInFileCount; ++i)
+        if (kBuiltInFiles[i].path == path) return &kBuiltInFiles[i];
+    return nullptr;
+}
+
+std::vector<std::string> BuiltInFilesIn(std::string_view dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < kBuiltInFileCount; ++i) {
+        const std::string_view p = kBuiltInFiles[i].path;
+        if (p.size() > dir.size() + 1 && p.starts_with(dir) && p[dir.size()] == '/' &&
+            p.find('/', dir.size() + 1) == std::string_view::npos)
+            paths.emplace_back(p);
+    }
+    return paths;
+}
+
+bool ReadInputFile(const std::string& path, std::string& out, std::string& error, std::size_t cap) {
+    // The page reads only what the build put into the module.
+    const BuiltInFile* f = FindBuiltInFile(path);
+    if (!f) {
+        error = std::error_code(ENOENT, std::generic_category()).message();
+        return false;
+    }
+    if (f->size > cap) {
+        error = SizeCapText(cap);
+        return false;
+    }
+    out.assign(reinterpret_cast<const char*>(f->bytes), f->size);
+    return true;
+}
+#else
 bool ReadInputFile(const std::string& path, std::string& out, std::string& error, std::size_t cap) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -47,6 +82,7 @@ bool ReadInputFile(const std::string& path, std::string& out, std::string& error
     error = failed == EFBIG ? SizeCapText(cap) : std::error_code(failed, std::generic_category()).message();
     return false;
 }
+#endif
 
 std::string JsonParseErrorText(const char* what) {
     // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.

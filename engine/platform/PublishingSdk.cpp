@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#if !defined(__EMSCRIPTEN__)
 #include <filesystem>
+#endif
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -49,6 +51,9 @@ void PublishingSdk::Initialize(const void*) {
         readyAt_ = Time::unscaledTime() + kReadyDelay;
         notifications_.clear();
         logPath_.clear();
+#if !defined(__EMSCRIPTEN__)
+        // Beside the store file. The page keeps its store in localStorage and has no file for
+        // the log (nor a file system): there the lines go to the browser's console only.
         if (const std::string store = Prefs::FilePath(); !store.empty()) {
             const std::filesystem::path dir = std::filesystem::path(store).parent_path();
             std::error_code ec;
@@ -58,6 +63,7 @@ void PublishingSdk::Initialize(const void*) {
             // locale machinery would cost the web build 60 KB.
             if (std::FILE* f = std::fopen(logPath_.c_str(), "wb")) std::fclose(f);
         }
+#endif
         Log::Debug("Quenly: initialise");
     }
     // The clock lives on a scene object; a world reset may have taken it while starting.
@@ -98,7 +104,7 @@ void PublishingSdk::Notify(const char* event, int64_t level, const Callback& onC
 #if defined(__EMSCRIPTEN__)
     std::printf("%s\n", line.c_str());  // the browser's console
     std::fflush(stdout);
-#endif
+#else
     if (!logPath_.empty()) {
         std::FILE* out = std::fopen(logPath_.c_str(), "ab");
         bool written =
@@ -109,6 +115,7 @@ void PublishingSdk::Notify(const char* event, int64_t level, const Callback& onC
             Log::Warning("Quenly: cannot write the progress log '" + logPath_ + "'");
         }
     }
+#endif
     Log::Debug("Quenly: " + line);
     if (onComplete) onComplete();
 }

@@ -7,9 +7,9 @@
 // Run: web/test/run.sh (installs playwright-core from the lock file), after web/build.sh.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
-import { LEVEL1, PHONE, distDir, phonePage, playMove, ready, servedBrowser, startPlaying, state, tapAt, until } from "./browser.js";
+import { LEVEL1, PHONE, distDir, phonePage, playMove, ready, servedBrowser, startPlaying, state, tapAt, until, webDir } from "./browser.js";
 
 const shared = servedBrowser();
 
@@ -235,6 +235,31 @@ test("a hidden tab runs no frames and its game time stands still; leaving a leve
   assert.deepEqual(reports.slice(reported), []);
   assert.deepEqual(page.errors, []);
   await context.close();
+});
+
+// The page has no file system: the levels and the font are compiled into the module. Every
+// level file of content/levels comes up as its file lays it out, and the start logs no error
+// (a level refused, or a font that could not be read, would be one).
+test("every level of content/levels is in the page as its file gives it, and the start logs no error", { timeout: 240000 }, async () => {
+  const dir = join(webDir, "..", "content", "levels");
+  const files = readdirSync(dir).filter((f) => /^level\d+\.json$/.test(f)).sort();
+  assert.ok(files.length >= 25, `only ${files.length} level files in ${dir}`);
+  for (const file of files) {
+    const number = Number(file.match(/\d+/)[0]);
+    const level = JSON.parse(readFileSync(join(dir, file), "utf8"));
+    const { context, page } = await phonePage(shared.browser);
+    const errors = [];
+    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    await context.addInitScript((n) => localStorage.setItem("parkline.prefs", JSON.stringify({ version: 1, entries: { Level: { i: n } } })), number);
+    await page.goto(shared.server.url);
+    await ready(page);
+    const cars = level.cars.length + (level.queue || []).length;
+    const s = await until(page, `level ${number} with its ${cars} cars`, (st) => st.level === number && st.cars.length === cars);
+    assert.equal(s.spaces.length, level.spaces.length, `${file}: the spaces`);
+    assert.deepEqual(errors, [], `${file}: errors on the console`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  }
 });
 
 // Each kind of the game's log reaches the console at its own level.
