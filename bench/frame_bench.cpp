@@ -30,8 +30,9 @@ namespace {
 
 // Per-frame times and allocations around the benchmark's loop.
 struct FrameStats {
-    std::vector<double> ms;
-    unsigned long long allocsAtStart = bench::Allocations();
+    // The times' room is made before the count starts: it is the benchmark's own allocation.
+    std::vector<double> ms = std::vector<double>(std::size_t(1) << 16);
+    unsigned long long allocsAtStart = (ms.clear(), bench::Allocations());
 
     void Add(Clock::time_point a, Clock::time_point b) { ms.push_back(std::chrono::duration<double, std::milli>(b - a).count()); }
 
@@ -57,7 +58,6 @@ void BM_GameFrame(benchmark::State& state) {
     state.SetLabel(bench::ShownLabel(level));
     for (int i = 0; i < kWarmUpFrames; ++i) bench::Frame();
     FrameStats stats;
-    stats.ms.reserve(1 << 16);
     for (auto _ : state) {
         const auto a = Clock::now();
         bench::Frame();
@@ -139,7 +139,6 @@ void BM_GameFrameDriving(benchmark::State& state) {
         return;
     }
     FrameStats stats;
-    stats.ms.reserve(1 << 16);
     for (auto _ : state) {
         shuttle.BeforeFrame();
         const auto a = Clock::now();
