@@ -36,7 +36,9 @@ public:
     template <class F, class D = std::decay_t<F>,
               class = std::enable_if_t<!std::is_same_v<D, Function> && std::is_invocable_r_v<R, D&, A...>>>
     Function(F&& f) {
-        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D>) {
+        // A function named directly (a reference to it) is never null; a pointer may be.
+        if constexpr ((std::is_pointer_v<D> && !std::is_function_v<std::remove_reference_t<F>>) ||
+                      std::is_member_pointer_v<D>) {
             if (f == nullptr) return;  // a null function pointer makes an empty Function
         }
         if constexpr (function_detail::kIsStdFunction<D>) {
