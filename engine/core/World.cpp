@@ -499,7 +499,7 @@ void World::ResumeRoutines(WaitKind phase) {
         case WaitKind::NextStep: take(waitStep_); break;
         default: break;
     }
-    pl::Sort(due.begin(), due.end(), [](uint64_t a, uint64_t b) { return a < b; });
+    pl::Sort(due.begin(), due.end());
     due.erase(std::unique(due.begin(), due.end()), due.end());
     const uint64_t filedBefore = filings_, startedBefore = nextRoutineId_;
     auto byId = [](const RunningRoutine& r, uint64_t v) { return r.id < v; };
