@@ -54,8 +54,19 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-// "bool", "int", "float", "text", "Vector2", "Vector2Int", "Vector3", "Vector3Int", "Vector4", "Color".
-const char* TypeName(const DataValue& v);
+// The place of T among DataValue's alternatives (its index()).
+template <DataType T, size_t I = 0>
+constexpr size_t DataIndex() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, DataValue>, T>)
+        return I;
+    else
+        return DataIndex<T, I + 1>();
+}
+
+// "bool", "int", "float", "text", "Vector2", "Vector2Int", "Vector3", "Vector3Int", "Vector4", "Color":
+// of a value, or of the alternative with that index.
+const char* TypeName(size_t index);
+inline const char* TypeName(const DataValue& v) { return TypeName(v.index()); }
 
 namespace ExtensionData {
 
@@ -70,6 +81,8 @@ template <DataType T>
 T Get(Data key, const DataTable& defaults);
 template <DataType T>
 T Get(Data key);
+// The same for the type with index `index` (a DataValue holding it), one function for every type.
+DataValue Get(Data key, size_t index, const DataTable& defaults);
 
 // Writes `value` under `key`. A key without a default writes nothing; a value of another type
 // than the key's raises CastError and writes nothing.
