@@ -40,47 +40,48 @@ namespace {
 // shared meshes and materials (made once, shared by every instance)
 
 struct Look {
-    std::shared_ptr<Mesh> road = BoxMesh({3.4f, 0.1f, 3.4f});
-    std::shared_ptr<Mesh> dash = BoxMesh({0.12f, 0.02f, 1.4f});
-    std::shared_ptr<Mesh> edge = BoxMesh({0.14f, 0.02f, 3.4f});
-    std::shared_ptr<Mesh> edgeAcross = BoxMesh({3.4f, 0.02f, 0.14f});
-    std::shared_ptr<Mesh> cone;
-    std::shared_ptr<Mesh> coneBand;
-    std::shared_ptr<Mesh> coneBase = BoxMesh({1.6f, 0.15f, 1.6f});
-    std::shared_ptr<Mesh> marking = BoxMesh({3.1f, 0.04f, 3.1f});
-    std::shared_ptr<Mesh> glow = BoxMesh({3.3f, 0.03f, 3.3f});
-    std::shared_ptr<Mesh> post = BoxMesh({0.5f, 1.8f, 0.5f});
-    std::shared_ptr<Mesh> bar = BoxMesh({4.6f, 0.28f, 0.28f});
-    std::shared_ptr<Mesh> arrow;
+    std::shared_ptr<Mesh> road, dash, edge, edgeAcross, cone, coneBand, coneBase, marking, glow, post, bar, arrow;
     std::shared_ptr<Sprite> outline;
-
-    std::shared_ptr<Material> asphalt = Mat({0.36f, 0.38f, 0.43f, 1});
-    std::shared_ptr<Material> paint = Mat({0.96f, 0.96f, 0.92f, 1});
-    std::shared_ptr<Material> orange = Mat({1.0f, 0.5f, 0.12f, 1});
-    std::shared_ptr<Material> white = Mat({1, 1, 1, 1});
-    std::shared_ptr<Material> glowMat = Mat({1, 1, 0.75f, 0.45f}, "Sprites/Default");
-    std::shared_ptr<Material> sidewalk = Mat({0.78f, 0.8f, 0.84f, 1});
-    std::shared_ptr<Material> grass = Mat({0.45f, 0.78f, 0.38f, 1});
-    std::shared_ptr<Material> red = Mat({0.92f, 0.22f, 0.2f, 1});
-    std::shared_ptr<Material> arrowMat = Mat({1, 1, 1, 1}, "Unlit/Color");
-
-    Look() {
-        Msh::Cone(cone, 10, 0.7f, 0.12f, 2.0f, false);
-        Msh::Cone(coneBand, 10, 0.5f, 0.4f, 0.35f, false);
-        // The arrow head lies in its x-y plane with the tip along -y: turned by pitch -90 it
-        // lies flat and points along its yaw. Both windings, so it shows from either side.
-        Msh::VsTsRn2(arrow, {{0, -1.3f, 0}, {0.9f, 0.5f, 0}, {-0.9f, 0.5f, 0}}, {0, 1, 2, 0, 2, 1});
-        // The outline: a square ring on a small texture.
-        constexpr int n = 64, border = 5;
-        auto tex = Texture2D::Solid(n, n, Color::Clear());
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x)
-                if (x < border || y < border || x >= n - border || y >= n - border) tex->SetPixel(x, y, Color::White());
-        tex->name = "SpaceOutline";
-        outline = Sprite::Create(tex, "SpaceOutline");
-        outline->pixelsPerUnit = float(n) / 3.2f;
-    }
+    std::shared_ptr<Material> asphalt, paint, orange, white, glowMat, sidewalk, grass, red, arrowMat;
+    Look();
 };
+
+constexpr BoxRow<Look> kBoxes[] = {
+    {&Look::road, {3.4f, 0.1f, 3.4f}},       {&Look::dash, {0.12f, 0.02f, 1.4f}},
+    {&Look::edge, {0.14f, 0.02f, 3.4f}},     {&Look::edgeAcross, {3.4f, 0.02f, 0.14f}},
+    {&Look::coneBase, {1.6f, 0.15f, 1.6f}},  {&Look::marking, {3.1f, 0.04f, 3.1f}},
+    {&Look::glow, {3.3f, 0.03f, 3.3f}},      {&Look::post, {0.5f, 1.8f, 0.5f}},
+    {&Look::bar, {4.6f, 0.28f, 0.28f}},
+};
+constexpr MatRow<Look> kMats[] = {
+    {&Look::asphalt, {0.36f, 0.38f, 0.43f, 1}},
+    {&Look::paint, {0.96f, 0.96f, 0.92f, 1}},
+    {&Look::orange, {1.0f, 0.5f, 0.12f, 1}},
+    {&Look::white, {1, 1, 1, 1}},
+    {&Look::glowMat, {1, 1, 0.75f, 0.45f}, "Sprites/Default"},
+    {&Look::sidewalk, {0.78f, 0.8f, 0.84f, 1}},
+    {&Look::grass, {0.45f, 0.78f, 0.38f, 1}},
+    {&Look::red, {0.92f, 0.22f, 0.2f, 1}},
+    {&Look::arrowMat, {1, 1, 1, 1}, "Unlit/Color"},
+};
+
+Look::Look() {
+    MakeLook(*this, kBoxes, kMats);
+    Msh::Cone(cone, 10, 0.7f, 0.12f, 2.0f, false);
+    Msh::Cone(coneBand, 10, 0.5f, 0.4f, 0.35f, false);
+    // The arrow head lies in its x-y plane with the tip along -y: turned by pitch -90 it
+    // lies flat and points along its yaw. Both windings, so it shows from either side.
+    Msh::VsTsRn2(arrow, {{0, -1.3f, 0}, {0.9f, 0.5f, 0}, {-0.9f, 0.5f, 0}}, {0, 1, 2, 0, 2, 1});
+    // The outline: a square ring on a small texture.
+    constexpr int n = 64, border = 5;
+    auto tex = Texture2D::Solid(n, n, Color::Clear());
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (x < border || y < border || x >= n - border || y >= n - border) tex->SetPixel(x, y, Color::White());
+    tex->name = "SpaceOutline";
+    outline = Sprite::Create(tex, "SpaceOutline");
+    outline->pixelsPerUnit = float(n) / 3.2f;
+}
 
 const Look& L() {
     static const Look look;

@@ -87,35 +87,39 @@ std::shared_ptr<Mesh> WheelMesh(float r, float w) {
 }
 
 struct Look {
-    std::shared_ptr<Mesh> body = BoxMesh({2.4f, 0.9f, 4.2f});
-    std::shared_ptr<Mesh> cabin = BoxMesh({2.0f, 0.75f, 2.2f});
-    std::shared_ptr<Mesh> lamp = BoxMesh({0.5f, 0.25f, 0.12f});
-    std::shared_ptr<Mesh> glow = BoxMesh({0.7f, 0.4f, 0.05f});
-    std::shared_ptr<Mesh> shadow = BoxMesh({2.8f, 0.02f, 4.6f});
-    std::shared_ptr<Mesh> wheel, ring, head, torso, coin;
-
-    std::shared_ptr<Material> bodyMat = Mat({1, 1, 1, 1});
-    std::shared_ptr<Material> cabinMat = Mat({0.2f, 0.23f, 0.3f, 1});  // dark glass: the white number reads on it
-    std::shared_ptr<Material> tyre = Mat({0.15f, 0.15f, 0.17f, 1});
-    std::shared_ptr<Material> lampMat = Mat({1, 0.95f, 0.6f, 1});
-    std::shared_ptr<Material> glowMat = Mat({1, 0.95f, 0.55f, 0.5f}, "Sprites/Default");
-    std::shared_ptr<Material> shadowMat = Mat({0, 0, 0, 0.25f}, "Sprites/Default");
-    std::shared_ptr<Material> ringMat = Mat({1, 1, 1, 1}, "Unlit/Color");
-    std::shared_ptr<Material> skin = Mat({1, 0.8f, 0.62f, 1});
-    std::shared_ptr<Material> shirt = Mat({1, 1, 1, 1});
-    std::shared_ptr<Material> gold = Mat({1, 0.8f, 0.15f, 1});
-
-    Look() {
-        wheel = WheelMesh(0.45f, 0.35f);
-        Msh::Torus(ring, 32, 6, 3.0f, 0.12f, false);
-        Msh::UvSphere(head, 10, 6, 0.3f, false);
-        Msh::Cone(torso, 8, 0.32f, 0.26f, 0.8f, false);
-        Msh::Cone(coin, 16, 0.6f, 0.6f, 0.15f, false);
-        // An outline makes a car stand out on the asphalt; it goes when the car parks.
-        bodyMat->SetFloat("_OutlineWidth", 2);
-        bodyMat->SetColor("_OutlineColor", {0.1f, 0.1f, 0.12f, 1});
-    }
+    std::shared_ptr<Mesh> body, cabin, lamp, glow, shadow, wheel, ring, head, torso, coin;
+    std::shared_ptr<Material> bodyMat, cabinMat, tyre, lampMat, glowMat, shadowMat, ringMat, skin, shirt, gold;
+    Look();
 };
+
+constexpr BoxRow<Look> kBoxes[] = {
+    {&Look::body, {2.4f, 0.9f, 4.2f}}, {&Look::cabin, {2.0f, 0.75f, 2.2f}}, {&Look::lamp, {0.5f, 0.25f, 0.12f}},
+    {&Look::glow, {0.7f, 0.4f, 0.05f}}, {&Look::shadow, {2.8f, 0.02f, 4.6f}},
+};
+constexpr MatRow<Look> kMats[] = {
+    {&Look::bodyMat, {1, 1, 1, 1}},
+    {&Look::cabinMat, {0.2f, 0.23f, 0.3f, 1}},  // dark glass: the white number reads on it
+    {&Look::tyre, {0.15f, 0.15f, 0.17f, 1}},
+    {&Look::lampMat, {1, 0.95f, 0.6f, 1}},
+    {&Look::glowMat, {1, 0.95f, 0.55f, 0.5f}, "Sprites/Default"},
+    {&Look::shadowMat, {0, 0, 0, 0.25f}, "Sprites/Default"},
+    {&Look::ringMat, {1, 1, 1, 1}, "Unlit/Color"},
+    {&Look::skin, {1, 0.8f, 0.62f, 1}},
+    {&Look::shirt, {1, 1, 1, 1}},
+    {&Look::gold, {1, 0.8f, 0.15f, 1}},
+};
+
+Look::Look() {
+    MakeLook(*this, kBoxes, kMats);
+    wheel = WheelMesh(0.45f, 0.35f);
+    Msh::Torus(ring, 32, 6, 3.0f, 0.12f, false);
+    Msh::UvSphere(head, 10, 6, 0.3f, false);
+    Msh::Cone(torso, 8, 0.32f, 0.26f, 0.8f, false);
+    Msh::Cone(coin, 16, 0.6f, 0.6f, 0.15f, false);
+    // An outline makes a car stand out on the asphalt; it goes when the car parks.
+    bodyMat->SetFloat("_OutlineWidth", 2);
+    bodyMat->SetColor("_OutlineColor", {0.1f, 0.1f, 0.12f, 1});
+}
 
 const Look& L() {
     static const Look look;
