@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <exception>
 
-#include <nlohmann/json.hpp>
 
 #include "Scripts/Main/Car.h"
 #include "Scripts/Main/Cell.h"
@@ -18,6 +17,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
+#include "engine/io/Json.h"
 
 namespace pl::app {
 
@@ -26,34 +26,35 @@ namespace pl::app {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // A float as the number its shortest text says (0.1f dumps as 0.1, not 0.10000000149...).
-Json Num(float f) {
-    if (!std::isfinite(f)) return nullptr;
+void Num(JsonWriter& w, float f) {
+    if (!std::isfinite(f)) {
+        w.Null();
+        return;
+    }
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+    w.Float(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
 }
 
-Json CellJson(const Cell* c) {
-    if (!c) return nullptr;
-    Json xz = Json::array();
-    xz.push_back(c->x);
-    xz.push_back(c->z);
-    return xz;
+void CellJson(JsonWriter& w, const Cell* c) {
+    if (!c) {
+        w.Null();
+        return;
+    }
+    w.BeginArray().Integer(c->x).Integer(c->z).EndArray();
 }
 
-Json ValueJson(const DataValue& v) {
-    return std::visit(
-        [](const auto& x) -> Json {
+void ValueJson(JsonWriter& w, const DataValue& v) {
+    std::visit(
+        [&](const auto& x) {
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, std::string>)
-                return x;
+                w.Value(x);
             else if constexpr (std::is_same_v<T, float>)
-                return Num(x);
+                Num(w, x);
             else
-                return ExtensionTypeCast::Str(x);
+                w.String(ExtensionTypeCast::Str(x));
         },
         v);
 }
@@ -75,65 +76,81 @@ std::string StateJson(const std::deque<std::string>& logLines) {
     const LevelSpawner* ls = w.FindObjectOfType<LevelSpawner>();
     const CanvasController* cc = w.FindObjectOfType<CanvasController>();
 
-    Json j;
-    j["level"] = GameController::Level;
-    j["state"] = ToString(GameController::State());
-    j["turnCount"] = cc ? Json(cc->turnCount) : Json(nullptr);
-    j["coin"] = GameController::Coin;
-    j["score"] = Num(GameController::Score);
+    JsonWriter j;
+    j.BeginObject();
+    j.Member("level", GameController::Level);
+    j.Member("state", ToString(GameController::State()));
+    j.Key("turnCount");
+    if (cc) j.Value(cc->turnCount);
+    else j.Null();
+    j.Member("coin", GameController::Coin);
+    j.Key("score");
+    Num(j, GameController::Score);
 
-    const int picked = SelectedCarIndex();
-    const Json selected = picked >= 0 ? Json(picked) : Json(nullptr);
-    Json cars = Json::array();
+    j.Key("selected");
+    if (const int picked = SelectedCarIndex(); picked >= 0) j.Integer(picked);
+    else j.Null();
+    j.Key("cars").BeginArray();
     if (ls) {
         for (size_t i = 0; i < ls->cars.size(); ++i) {
             const Car* car = ls->cars[i].Get();
             if (!car) continue;
-            cars.push_back(Json::object());
-            Json& c = cars.back();
-            c["index"] = i;
-            c["lotId"] = car->lotId;
-            c["cell"] = CellJson(car->currentCell.Get());
-            c["movingState"] = ToString(car->movingState);
-            c["currentState"] = ToString(car->currentState);
-            c["placed"] = car->isPlaced;
+            j.BeginObject();
+            j.Member("index", i);
+            j.Member("lotId", car->lotId);
+            j.Key("cell");
+            CellJson(j, car->currentCell.Get());
+            j.Member("movingState", ToString(car->movingState));
+            j.Member("currentState", ToString(car->currentState));
+            j.Member("placed", car->isPlaced);
+            j.EndObject();
         }
     }
-    j["selected"] = selected;
-    j["cars"] = cars;
+    j.EndArray();
 
-    Json spaces = Json::array();
+    j.Key("spaces").BeginArray();
     for (const Park* p : w.FindObjectsOfType<Park>()) {
-        spaces.push_back(Json::object());
-        Json& s = spaces.back();
-        s["id"] = p->id;
-        s["cell"] = CellJson(p->cell.Get());
-        s["done"] = p->gTarget;
+        j.BeginObject();
+        j.Member("id", p->id);
+        j.Key("cell");
+        CellJson(j, p->cell.Get());
+        j.Member("done", p->gTarget);
+        j.EndObject();
     }
-    j["spaces"] = spaces;
+    j.EndArray();
 
-    Json prefs = Json::object();
+    j.Key("prefs").BeginObject();
     for (Data d : EnumMembers<Data>::values) {
+        // Read whole before its name is written: a read that throws leaves no half member.
+        std::optional<DataValue> v;
+        std::string unreadable;
         try {
-            const std::optional<DataValue> v = ExtensionData::Read(d);
-            prefs[ToString(d)] = v ? ValueJson(*v) : Json(nullptr);
+            v = ExtensionData::Read(d);
         } catch (const std::exception& e) {
-            prefs[ToString(d)] = std::string("unreadable: ") + e.what();
+            unreadable = std::string("unreadable: ") + e.what();
         }
+        j.Key(ToString(d));
+        if (!unreadable.empty()) j.String(unreadable);
+        else if (v) ValueJson(j, *v);
+        else j.Null();
     }
-    j["prefs"] = prefs;
-    Json& log = j["log"] = Json::array();
-    for (const std::string& line : logLines) log.push_back(line);
-    Json sounds = Json::array();
+    j.EndObject();
+    j.Key("log").BeginArray();
+    for (const std::string& line : logLines) j.String(line);
+    j.EndArray();
+    j.Key("sounds").BeginArray();
     for (const Audio::Played& p : Audio::Recent()) {
-        sounds.push_back(Json::object());
-        Json& s = sounds.back();
-        s["name"] = p.name;
-        s["frame"] = p.frame;
-        s["t"] = p.seconds < 0 ? Json(nullptr) : Json(p.seconds);
+        j.BeginObject();
+        j.Member("name", p.name);
+        j.Member("frame", p.frame);
+        j.Key("t");
+        if (p.seconds < 0) j.Null();
+        else j.Float(p.seconds);
+        j.EndObject();
     }
-    j["sounds"] = sounds;
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    j.EndArray();
+    j.EndObject();
+    return j.Take();
 }
 
 // ---------------------------------------------------------------------------------------------

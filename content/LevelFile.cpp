@@ -6,8 +6,6 @@
 #include <memory>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "Scripts/Main/A.h"
 #include "Scripts/Main/Car.h"
 #include "Scripts/Main/Cell.h"
@@ -28,8 +26,7 @@
 
 namespace pl::content {
 
-// The one JSON type of the game (the state dump and the progress log keep their members' order).
-using Json = nlohmann::ordered_json;
+using Json = JsonValue;
 
 namespace {
 
@@ -53,23 +50,28 @@ std::string At(const std::string& list, size_t i) { return list + "[" + std::to_
 // Of several unknown fields, the first by name is the one refused, wherever it stands.
 void OnlyKnownKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> known) {
     const std::string* first = nullptr;
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        const bool ok = std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
-        if (!ok && (!first || it.key() < *first)) first = &it.key();
+    for (const Json::Member& m : obj.Members()) {
+        const bool ok = std::any_of(known.begin(), known.end(), [&](const char* k) { return m.first == k; });
+        if (!ok && (!first || m.first < *first)) first = &m.first;
     }
     if (first) Refuse(where.empty() ? Log::Echo(*first) : where + "." + Log::Echo(*first), "unknown field");
 }
 
-const Json* Find(const Json& obj, const char* key) {
-    const auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
+const Json* Find(const Json& obj, const char* key) { return obj.Find(key); }
+
+// A whole number as the file gives it, for messages.
+std::string WholeText(const Json& v) { return v.IsUnsigned() ? std::to_string(v.AsUnsigned()) : std::to_string(v.AsInteger()); }
+
+// A whole number; one from 2^63 up is held at the largest long long, past every range below.
+long long Whole(const Json& v) {
+    return v.IsUnsigned() ? (long long)std::min<std::uint64_t>(v.AsUnsigned(), INT64_MAX) : v.AsInteger();
 }
 
 int Int(const Json& v, const std::string& field, int lo, int hi) {
-    if (!v.is_number_integer()) Refuse(field, "must be a whole number");
-    const long long n = v.get<long long>();
+    if (!v.IsInteger()) Refuse(field, "must be a whole number");
+    const long long n = Whole(v);
     if (n < lo || n > hi)
-        Refuse(field, std::to_string(n) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+        Refuse(field, WholeText(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     return int(n);
 }
 
@@ -80,23 +82,23 @@ int RequiredInt(const Json& obj, const char* key, const std::string& field, int 
 }
 
 int CellIndex(const Json& v, const std::string& field, const LevelData& L) {
-    if (!v.is_number_integer()) Refuse(field, "must be a whole number");
-    const long long n = v.get<long long>();
+    if (!v.IsInteger()) Refuse(field, "must be a whole number");
+    const long long n = Whole(v);
     if (n < 0 || n >= L.cellCount())
-        Refuse(field, "index " + std::to_string(n) + " is beyond the board (" + std::to_string(L.cellCount()) +
+        Refuse(field, "index " + WholeText(v) + " is beyond the board (" + std::to_string(L.cellCount()) +
                           " cells, 0.." + std::to_string(L.cellCount() - 1) + ")");
     return int(n);
 }
 
-const Json& Array(const Json& obj, const char* key, bool required) {
-    static const Json empty = Json::array();
+const std::vector<Json>& Array(const Json& obj, const char* key, bool required) {
+    static const std::vector<Json> empty;
     const Json* v = Find(obj, key);
     if (!v) {
         if (required) Refuse(key, "missing");
         return empty;
     }
-    if (!v->is_array()) Refuse(key, "must be a list");
-    return *v;
+    if (!v->IsArray()) Refuse(key, "must be a list");
+    return v->Items();
 }
 
 const char* SideName(Side s) {
@@ -142,14 +144,14 @@ void ReadBoard(const Json& j, LevelData& L) {
 
     const Json* type = Find(j, "type");
     if (!type) Refuse("type", "missing");
-    if (!type->is_string()) Refuse("type", "must be one of I, II, III, IV, V, VI, VII, VIII");
+    if (!type->IsString()) Refuse("type", "must be one of I, II, III, IV, V, VI, VII, VIII");
     bool known = false;
     for (LevelType t : EnumMembers<LevelType>::values)
-        if (type->get<std::string>() == ToString(t)) {
+        if (type->AsString() == ToString(t)) {
             L.type = t;
             known = true;
         }
-    if (!known) Refuse("type", "\"" + Log::Echo(type->get<std::string>()) + "\" is not one of I, II, III, IV, V, VI, VII, VIII");
+    if (!known) Refuse("type", "\"" + Log::Echo(type->AsString()) + "\" is not one of I, II, III, IV, V, VI, VII, VIII");
 
     L.columns = RequiredInt(j, "columns", "columns", 1, kMaxSide);
     L.rows = RequiredInt(j, "rows", "rows", 1, kMaxSide);
@@ -157,35 +159,35 @@ void ReadBoard(const Json& j, LevelData& L) {
 }
 
 void ReadLists(const Json& j, LevelData& L) {
-    const Json& obstacles = Array(j, "obstacles", false);
+    const std::vector<Json>& obstacles = Array(j, "obstacles", false);
     for (size_t i = 0; i < obstacles.size(); ++i) L.obstacles.push_back(CellIndex(obstacles[i], At("obstacles", i), L));
 
-    const Json& cars = Array(j, "cars", true);
+    const std::vector<Json>& cars = Array(j, "cars", true);
     if (cars.empty()) Refuse("cars", "a level needs at least one car on the board");
     for (size_t i = 0; i < cars.size(); ++i) {
         const std::string f = At("cars", i);
-        if (!cars[i].is_object()) Refuse(f, "must be an object {\"cell\": N}");
+        if (!cars[i].IsObject()) Refuse(f, "must be an object {\"cell\": N}");
         OnlyKnownKeys(cars[i], f, {"cell"});
         const Json* cell = Find(cars[i], "cell");
         if (!cell) Refuse(f + ".cell", "missing");
         L.cars.push_back({CellIndex(*cell, f + ".cell", L)});
     }
 
-    const Json& queue = Array(j, "queue", false);
+    const std::vector<Json>& queue = Array(j, "queue", false);
     for (size_t i = 0; i < queue.size(); ++i) {
         const std::string f = At("queue", i);
-        if (!queue[i].is_object()) Refuse(f, "must be an object {\"recentCell\": N}");
+        if (!queue[i].IsObject()) Refuse(f, "must be an object {\"recentCell\": N}");
         OnlyKnownKeys(queue[i], f, {"recentCell"});
         const Json* rc = Find(queue[i], "recentCell");
-        if (!rc || rc->is_null()) Refuse(f + ".recentCell", "a queue car without a recentCell (the cell it drives to)");
+        if (!rc || rc->IsNull()) Refuse(f + ".recentCell", "a queue car without a recentCell (the cell it drives to)");
         L.queue.push_back({CellIndex(*rc, f + ".recentCell", L)});
     }
 
-    const Json& spaces = Array(j, "spaces", true);
+    const std::vector<Json>& spaces = Array(j, "spaces", true);
     for (size_t i = 0; i < spaces.size(); ++i) {
         const std::string f = At("spaces", i);
         const Json& s = spaces[i];
-        if (!s.is_object()) Refuse(f, "must be an object");
+        if (!s.IsObject()) Refuse(f, "must be an object");
         OnlyKnownKeys(s, f, {"cell", "side", "inner", "turnIntoPark", "colorId", "car", "queueCar"});
         LevelSpace sp;
         const Json* cell = Find(s, "cell");
@@ -194,7 +196,7 @@ void ReadLists(const Json& j, LevelData& L) {
 
         const std::vector<Side> edges = EdgesOf(L, sp.cell);
         if (const Json* side = Find(s, "side")) {
-            const std::string name = side->is_string() ? side->get<std::string>() : std::string();
+            const std::string name = side->IsString() ? side->AsString() : std::string();
             bool ok = false;
             for (Side e : {Side::Top, Side::Bottom, Side::Left, Side::Right})
                 if (name == SideName(e)) {
@@ -213,8 +215,8 @@ void ReadLists(const Json& j, LevelData& L) {
         }
 
         if (const Json* tip = Find(s, "turnIntoPark")) {
-            if (!tip->is_boolean()) Refuse(f + ".turnIntoPark", "must be true or false");
-            sp.turnIntoPark = tip->get<bool>();
+            if (!tip->IsBool()) Refuse(f + ".turnIntoPark", "must be true or false");
+            sp.turnIntoPark = tip->AsBool();
         }
         if (const Json* cid = Find(s, "colorId")) {
             if (!sp.turnIntoPark)
@@ -240,17 +242,17 @@ void ReadLists(const Json& j, LevelData& L) {
         if (!car && !qcar) Refuse(f, "a space without a car (give it \"car\" or \"queueCar\")");
         if (car && qcar) Refuse(f, "a space gives its number to one car: \"car\" or \"queueCar\", not both");
         if (car) {
-            if (!car->is_number_integer()) Refuse(f + ".car", "must be a whole number");
-            const long long c = car->get<long long>();
-            if (c < 0 || size_t(c) >= L.cars.size())
-                Refuse(f + ".car", "there is no car " + std::to_string(c) + " (the level has " +
+            if (!car->IsInteger()) Refuse(f + ".car", "must be a whole number");
+            const long long c = Whole(*car);
+            if (c < 0 || c >= (long long)L.cars.size())
+                Refuse(f + ".car", "there is no car " + WholeText(*car) + " (the level has " +
                                        std::to_string(L.cars.size()) + ")");
             sp.car = int(c);
         } else {
-            if (!qcar->is_number_integer()) Refuse(f + ".queueCar", "must be a whole number");
-            const long long c = qcar->get<long long>();
-            if (c < 0 || size_t(c) >= L.queue.size())
-                Refuse(f + ".queueCar", "there is no queue car " + std::to_string(c) + " (the queue has " +
+            if (!qcar->IsInteger()) Refuse(f + ".queueCar", "must be a whole number");
+            const long long c = Whole(*qcar);
+            if (c < 0 || c >= (long long)L.queue.size())
+                Refuse(f + ".queueCar", "there is no queue car " + WholeText(*qcar) + " (the queue has " +
                                             std::to_string(L.queue.size()) + ")");
             sp.queueCar = int(c);
         }
@@ -430,7 +432,7 @@ LevelParse ParseLevel(std::string_view fileName, std::string_view text) {
         return out;
     }
     try {
-        if (!j.is_object()) Refuse("", "the file must hold one JSON object");
+        if (!j.IsObject()) Refuse("", "the file must hold one JSON object");
         OnlyKnownKeys(j, "", {"turnC", "type", "columns", "rows", "obstacles", "cars", "queue", "spaces"});
         ReadBoard(j, L);
         ReadLists(j, L);

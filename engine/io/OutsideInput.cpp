@@ -84,12 +84,82 @@ bool ReadInputFile(const std::string& path, std::string& out, std::string& error
 }
 #endif
 
-std::string JsonParseErrorText(const char* what) {
-    // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.
-    std::string_view text = what;
-    if (const auto cut = text.find("] "); cut != std::string_view::npos) text.remove_prefix(cut + 2);
-    // The token it quotes is outside text: escaped, and cut when long.
-    return "not valid JSON: " + Log::Echo(text, 200);
+namespace {
+
+// Builds the document, and stops it at `depthCap` containers deep: the reader keeps its own
+// stack instead of recursing, and the cap stops a document before it gets deep enough to
+// overflow the recursive walks that follow (the readers', a copy's).
+class DocumentBuilder final : public JsonEvents {
+public:
+    DocumentBuilder(JsonValue& out, int depthCap) : root_(out), depthCap_(depthCap) {}
+    std::string error;  // set when the depth stops the text
+
+    bool Null() override { return Put(JsonValue()); }
+    bool Bool(bool b) override { return Put(JsonValue(b)); }
+    bool Integer(std::int64_t n) override { return Put(JsonValue(n)); }
+    bool Unsigned(std::uint64_t n) override { return Put(JsonValue(n)); }
+    bool Float(double d, std::string_view) override { return Put(JsonValue(d)); }
+    bool String(std::string& s) override { return Put(JsonValue(std::move(s))); }
+    bool Key(std::string& name) override {
+        member_ = &(*open_.back())[name];
+        return true;
+    }
+    bool BeginObject() override { return Open(JsonValue::Object()); }
+    bool EndObject() override { return Close(); }
+    bool BeginArray() override { return Open(JsonValue::Array()); }
+    bool EndArray() override { return Close(); }
+
+private:
+    // The value where it goes: the whole document, the open array's next item, or the member
+    // whose name came last (a name given again: its first place).
+    JsonValue* Place(JsonValue&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        JsonValue& parent = *open_.back();
+        if (parent.IsArray()) return &parent.Push(std::move(v));
+        *member_ = std::move(v);
+        return member_;
+    }
+    bool Put(JsonValue&& v) {
+        Place(std::move(v));
+        return true;
+    }
+    bool Open(JsonValue&& container) {
+        if (int(open_.size()) >= depthCap_) {
+            error = "nested deeper than " + std::to_string(depthCap_) + " levels";
+            return false;
+        }
+        open_.push_back(Place(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+    JsonValue& root_;
+    std::vector<JsonValue*> open_;  // the containers open, innermost last
+    JsonValue* member_ = nullptr;
+    int depthCap_;
+};
+
+}  // namespace
+
+bool ParseJsonInput(std::string_view text, JsonValue& out, std::string& error, int depthCap) {
+    // JSON has no place for a NUL byte, and the reader would take one for the end of the text.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        error = "not valid JSON: a NUL character at byte " + std::to_string(nul + 1);
+        out = nullptr;
+        return false;
+    }
+    DocumentBuilder builder(out, depthCap);
+    std::string syntax;
+    if (ReadJson(text, builder, syntax)) return true;
+    // The token a syntax message quotes is outside text: escaped, and cut when long.
+    error = syntax.empty() ? builder.error : "not valid JSON: " + Log::Echo(syntax, 200);
+    out = nullptr;
+    return false;
 }
 
 }  // namespace pl

@@ -8,11 +8,10 @@
 #endif
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/io/Json.h"
 #include "engine/prefs/Prefs.h"
 
 namespace pl {
@@ -89,12 +88,10 @@ void PublishingSdk::Tick() {
 }
 
 std::string PublishingSdk::Line(const Notification& n, std::string_view custom) {
-    nlohmann::ordered_json j;
-    j["event"] = n.event;
-    j["level"] = n.level;
-    j["t"] = n.t;
-    if (!custom.empty()) j["custom"] = std::string(custom);
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    JsonWriter j;
+    j.BeginObject().Member("event", n.event).Member("level", n.level).Member("t", n.t);
+    if (!custom.empty()) j.Member("custom", custom);
+    return j.EndObject().Take();
 }
 
 void PublishingSdk::Notify(const char* event, int64_t level, const Callback& onComplete, std::string_view custom) {

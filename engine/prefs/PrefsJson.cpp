@@ -8,60 +8,54 @@
 #include <map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/io/Json.h"
 #include "engine/io/OutsideInput.h"
 
 namespace pl {
 
 namespace {
 
-// The document as read: its shape, and the members a save writes back as they came. The one
-// JSON type of the game; the store goes through objects by their members' names (below).
-using Json = nlohmann::ordered_json;
+using Json = JsonValue;
 
 // JSON has no NaN or infinities; these texts stand for them in a float entry.
 constexpr const char* kNaN = "nan";
 constexpr const char* kInf = "inf";
 constexpr const char* kNegInf = "-inf";
 
-std::string DumpJson(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
 // `j` with every object's members sorted by name, at every level: the store has always written
 // a later version's members back that way.
 Json SortedMembers(const Json& j) {
-    if (j.is_array()) {
-        Json out = Json::array();
-        for (const auto& v : j) out.push_back(SortedMembers(v));
+    if (j.IsArray()) {
+        Json out = Json::Array();
+        for (const Json& v : j.Items()) out.Push(SortedMembers(v));
         return out;
     }
-    if (!j.is_object()) return j;
+    if (!j.IsObject()) return j;
     std::map<std::string_view, const Json*> sorted;
-    for (auto it = j.begin(); it != j.end(); ++it) sorted.emplace(it.key(), &*it);
-    Json out = Json::object();
-    for (const auto& [name, v] : sorted) out.emplace(std::string(name), SortedMembers(*v));
+    for (const Json::Member& m : j.Members()) sorted.emplace(m.first, &m.second);
+    Json out = Json::Object();
+    for (const auto& [name, v] : sorted) out[name] = SortedMembers(*v);
     return out;
 }
 
 // A float entry's value as the document writes it: the shortest text that reads back as the
-// same float (0.1 stays "0.1", not 0.10000000149011612), with nlohmann's own float writer.
+// same float (0.1 stays "0.1", not 0.10000000149011612).
 std::string FloatEntryText(float f) {
-    if (std::isnan(f)) return DumpJson(kNaN);
-    if (std::isinf(f)) return DumpJson(f > 0 ? kInf : kNegInf);
-    std::array<char, 64> text{};
-    return std::string(text.data(), nlohmann::detail::to_chars(text.data(), text.data() + text.size(), f));
+    if (std::isnan(f)) return JsonString(kNaN);
+    if (std::isinf(f)) return JsonString(f > 0 ? kInf : kNegInf);
+    return JsonNumberText(f);
 }
 
 // The same document read again for its float entries: each entry's "f" rounded once to a float
 // from its own text, not through a double (which lands one step off for 7.038531e-26). A
 // number past a float's range anywhere leaves `fit` false, and the doubles serve instead.
-class FloatEntries final : public nlohmann::json_sax<Json> {
+class FloatEntries final : public JsonEvents {
 public:
     std::map<std::string, float, std::less<>> floats;  // entry key -> its "f"
     bool fit = true;
 
-    bool number_float(double, const std::string& text) override {
-        const float f = std::strtof(text.c_str(), nullptr);
+    bool Float(double, std::string_view text) override {
+        const float f = std::strtof(std::string(text).c_str(), nullptr);
         if (!std::isfinite(f)) {
             fit = false;
             return false;
@@ -70,22 +64,20 @@ public:
         if (path_.size() == 3 && path_[0] == "entries" && path_[2] == "f") floats[path_[1]] = f;
         return true;
     }
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(std::int64_t) override { return true; }
-    bool number_unsigned(std::uint64_t) override { return true; }
-    bool string(std::string&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return Push(); }
-    bool key(std::string& k) override {
+    bool Null() override { return true; }
+    bool Bool(bool) override { return true; }
+    bool Integer(std::int64_t) override { return true; }
+    bool Unsigned(std::uint64_t) override { return true; }
+    bool String(std::string&) override { return true; }
+    bool BeginObject() override { return Push(); }
+    bool Key(std::string& k) override {
         path_.back() = k;
         return true;
     }
-    bool end_object() override { return Pop(); }
+    bool EndObject() override { return Pop(); }
     // An array's items have no key: a marker no member name can equal stands in.
-    bool start_array(std::size_t) override { return Push("\xFF[]"); }
-    bool end_array() override { return Pop(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool BeginArray() override { return Push("\xFF[]"); }
+    bool EndArray() override { return Pop(); }
 
 private:
     bool Push(std::string key = {}) {
@@ -99,34 +91,6 @@ private:
     std::vector<std::string> path_;  // the member each open container is at
 };
 
-// Length of the well-formed sequence at text[i], or 0 with `bad` set to the length of the
-// maximal ill-formed subpart there (at least 1), after the Unicode table of well-formed bytes.
-std::size_t Utf8Sequence(std::string_view text, std::size_t i, std::size_t& bad) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    bad = 1;
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead == 0xE0) length = 3, lo = 0xA0;
-    else if (lead == 0xED) length = 3, hi = 0x9F;  // no surrogates
-    else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
-    else if (lead == 0xF0) length = 4, lo = 0x90;
-    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
-    else if (lead == 0xF4) length = 4, hi = 0x8F;  // nothing past U+10FFFF
-    else return 0;
-    std::size_t k = 1;
-    for (; k < length && i + k < text.size(); ++k) {
-        const unsigned char b = byte(i + k);
-        const bool ok = k == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
-        if (!ok) break;
-    }
-    if (k == length) return length;
-    bad = k;
-    return 0;
-}
-
 std::string Shorten(std::string_view text) {
     constexpr std::size_t kMax = 80;
     if (text.size() <= kMax) return std::string(text);
@@ -139,29 +103,26 @@ bool FitsFloat(double d) { return std::fabs(d) < std::ldexp(1.0, 128) - std::lde
 // One entry's value, or why it does not read. `floats` is the same entry from the float parse,
 // when there is one.
 std::string ReadEntry(const Json& item, const float* exact, PrefsValue& value) {
-    if (!item.is_object() || item.size() != 1) return "not an object with one of \"i\", \"f\" or \"s\"";
-    const auto only = item.begin();
-    const std::string& type = only.key();
-    const Json& v = only.value();
+    if (!item.IsObject() || item.size() != 1) return "not an object with one of \"i\", \"f\" or \"s\"";
+    const std::string& type = item.Members().front().first;
+    const Json& v = item.Members().front().second;
     if (type == "i") {
         constexpr auto lo = std::numeric_limits<std::int32_t>::min();
         constexpr auto hi = std::numeric_limits<std::int32_t>::max();
-        const bool fits = (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::uint64_t(hi)) ||
-                          (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() >= lo &&
-                           v.get<std::int64_t>() <= hi);
+        const bool fits = (v.IsUnsigned() && v.AsUnsigned() <= std::uint64_t(hi)) ||
+                          (v.kind() == Json::Kind::Integer && v.AsInteger() >= lo && v.AsInteger() <= hi);
         if (!fits) return "\"i\" is not a 32-bit integer";
-        value = static_cast<std::int32_t>(v.get<std::int64_t>());
+        value = static_cast<std::int32_t>(v.IsUnsigned() ? std::int64_t(v.AsUnsigned()) : v.AsInteger());
     } else if (type == "f") {
-        // A text by its bytes: comparing Json with Json would link nlohmann's whole-tree compare.
-        const std::string* text = v.get_ptr<const std::string*>();
-        if (v.is_number_float()) {
+        const std::string* text = v.StringOrNull();
+        if (v.IsFloat()) {
             if (exact) value = *exact;
-            else if (FitsFloat(v.get<double>())) value = static_cast<float>(v.get<double>());
+            else if (FitsFloat(v.AsFloat())) value = static_cast<float>(v.AsFloat());
             else return "\"f\" is beyond a 32-bit float";
-        } else if (v.is_number_unsigned()) {
-            value = static_cast<float>(v.get<std::uint64_t>());
-        } else if (v.is_number_integer()) {
-            value = static_cast<float>(v.get<std::int64_t>());
+        } else if (v.IsUnsigned()) {
+            value = static_cast<float>(v.AsUnsigned());
+        } else if (v.IsInteger()) {
+            value = static_cast<float>(v.AsInteger());
         } else if (text && *text == kNaN) {
             value = std::numeric_limits<float>::quiet_NaN();
         } else if (text && *text == kInf) {
@@ -172,8 +133,8 @@ std::string ReadEntry(const Json& item, const float* exact, PrefsValue& value) {
             return "\"f\" is not a number";
         }
     } else if (type == "s") {
-        if (!v.is_string()) return "\"s\" is not a text";
-        value = v.get<std::string>();
+        if (!v.IsString()) return "\"s\" is not a text";
+        value = v.AsString();
     } else {
         return "unknown type \"" + Shorten(type) + "\"";
     }
@@ -231,15 +192,15 @@ std::string EncodePrefs(const PrefsEntries& entries, const PrefsExtras& extras) 
         std::string item;
         if (const auto* i = std::get_if<std::int32_t>(&value)) item = "{\"i\":" + std::to_string(*i) + "}";
         else if (const auto* f = std::get_if<float>(&value)) item = "{\"f\":" + FloatEntryText(*f) + "}";
-        else item = "{\"s\":" + DumpJson(std::get<std::string>(value)) + "}";
+        else item = "{\"s\":" + JsonString(std::get<std::string>(value)) + "}";
         out += separator;
-        out += "    " + DumpJson(key) + ": " + item;
+        out += "    " + JsonString(key) + ": " + item;
         separator = ",\n";
     }
     out += entries.empty() ? "}" : "\n  }";
     for (const auto& [name, text] : extras) {
         if (name == "version" || name == "entries") continue;
-        out += ",\n  " + DumpJson(name) + ": " + text;
+        out += ",\n  " + JsonString(name) + ": " + text;
     }
     out += "\n}\n";
     return out;
@@ -265,21 +226,23 @@ bool DecodePrefs(std::string_view text, PrefsDocument& out, std::string& error) 
     out = {};
     Json doc;
     if (!ParseJsonInput(text, doc, error)) return false;
-    if (!doc.is_object()) {
+    if (!doc.IsObject()) {
         error = "the top level is not an object";
         return false;
     }
-    const auto version = doc.find("version");
-    if (version == doc.end()) {
+    const Json* version = doc.Find("version");
+    if (!version) {
         error = "no \"version\"";
         return false;
     }
-    if (!version->is_number_integer() || version->get<std::int64_t>() != kPrefsFormatVersion) {
-        error = "unsupported version " + Shorten(DumpJson(SortedMembers(*version)));
+    const bool known = version->IsUnsigned() ? version->AsUnsigned() == std::uint64_t(kPrefsFormatVersion)
+                                             : version->IsInteger() && version->AsInteger() == kPrefsFormatVersion;
+    if (!known) {
+        error = "unsupported version " + Shorten(JsonText(SortedMembers(*version)));
         return false;
     }
-    const auto items = doc.find("entries");
-    if (items == doc.end() || !items->is_object()) {
+    const Json* items = doc.Find("entries");
+    if (!items || !items->IsObject()) {
         error = "\"entries\" is missing or not an object";
         return false;
     }
@@ -287,10 +250,11 @@ bool DecodePrefs(std::string_view text, PrefsDocument& out, std::string& error) 
     // The same text read again for the floats' own texts; it parsed above, so only a float's
     // range can stop this pass.
     FloatEntries floats;
-    const bool haveFloats = ReadJson<Json>(text, floats) && floats.fit;
+    std::string unused;
+    const bool haveFloats = ReadJson(text, floats, unused) && floats.fit;
     PrefsDocument read;
     std::map<std::string_view, const Json*> byName;  // the entries in the order of their keys
-    for (auto it = items->begin(); it != items->end(); ++it) byName.emplace(it.key(), &*it);
+    for (const Json::Member& m : items->Members()) byName.emplace(m.first, &m.second);
     for (const auto& [key, entry] : byName) {
         const Json& item = *entry;
         const auto exact = haveFloats ? floats.floats.find(key) : floats.floats.end();
@@ -300,9 +264,9 @@ bool DecodePrefs(std::string_view text, PrefsDocument& out, std::string& error) 
         else
             read.entries.emplace(std::string(key), std::move(value));
     }
-    for (const auto& [name, value] : doc.items())
+    for (const auto& [name, value] : doc.Members())
         if (name != "version" && name != "entries")
-            read.extras.emplace(name, DumpJson(SortedMembers(value)));
+            read.extras.emplace(name, JsonText(SortedMembers(value)));
     out = std::move(read);
     return true;
 }

@@ -1,5 +1,5 @@
 // JSON text from outside (the store, level files) read through the game's one parser: the
-// document as nlohmann builds it, or a message that says what and where.
+// document as it stands in the text, or a message that says what and where.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +8,6 @@
 
 namespace pl {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string Nested(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
 
@@ -44,16 +42,16 @@ TEST(JsonInput, ReadsADocumentOrSaysWhyNot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Json out = 7;
+        JsonValue out = 7;
         std::string error;
         const bool read = ParseJsonInput(c.text, out, error, c.depthCap);
         if (c.document) {
             ASSERT_TRUE(read) << error;
-            EXPECT_EQ(out.dump(), c.document);
+            EXPECT_EQ(JsonText(out), c.document);
             EXPECT_EQ(error, "");
         } else {
-            ASSERT_FALSE(read) << out.dump();
-            EXPECT_TRUE(out.is_null()) << "nothing half read is left";
+            ASSERT_FALSE(read) << JsonText(out);
+            EXPECT_TRUE(out.IsNull()) << "nothing half read is left";
             EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         }
     }
