@@ -468,7 +468,7 @@ private:
     }
 
     bool Document() {
-        std::vector<bool> open;  // true for an array
+        std::string open;  // the open containers, innermost last: '[' or '{'
         for (;;) {
             // A value, its first token read.
             switch (last_) {
@@ -479,7 +479,7 @@ private:
                         break;
                     }
                     if (!Member()) return false;
-                    open.push_back(false);
+                    open += '{';
                     continue;
                 case Token::BeginArray:
                     if (!events_.BeginArray()) return false;
@@ -487,7 +487,7 @@ private:
                         if (!events_.EndArray()) return false;
                         break;
                     }
-                    open.push_back(true);
+                    open += '[';
                     continue;
                 case Token::Float: {
                     const double d = lexer_.floatValue();
@@ -522,7 +522,7 @@ private:
             // After a value: the containers it ends.
             for (;;) {
                 if (open.empty()) return true;
-                if (open.back()) {
+                if (open.back() == '[') {
                     if (Next() == Token::ValueSeparator) {
                         Next();
                         break;

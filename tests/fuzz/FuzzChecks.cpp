@@ -9,6 +9,7 @@
 #include "app/Runner.h"
 #include "content/LevelFile.h"
 #include "engine/prefs/PrefsJson.h"
+#include "tests/support/JsonReference.h"
 
 namespace pl::fuzz {
 
@@ -33,6 +34,13 @@ bool SameEntries(const PrefsEntries& a, const PrefsEntries& b) {
     return true;
 }
 
+// The JSON under both readers is read, refused and written as nlohmann's reader and writer do.
+std::string CheckAgainstReference(std::string_view bytes) {
+    if (std::string d = test::DifferenceFromReference(bytes); !d.empty()) return "the JSON reader: " + d;
+    if (std::string d = test::StringDifferenceFromReference(bytes); !d.empty()) return "the JSON writer: " + d;
+    return {};
+}
+
 // A refusal always comes with a message for the log.
 std::string CheckMessage(const std::string& message, std::string_view what) {
     if (message.empty()) return std::string(what) + " refused without a message";
@@ -44,6 +52,7 @@ std::string CheckMessage(const std::string& message, std::string_view what) {
 // ---------------------------------------------------------------------------------------------
 
 std::string CheckPrefs(std::string_view bytes) {
+    if (std::string e = CheckAgainstReference(bytes); !e.empty()) return e;
     PrefsDocument doc;
     std::string error;
     if (!DecodePrefs(bytes, doc, error)) {
@@ -130,6 +139,7 @@ std::string CheckLevelData(const content::LevelData& L) {
 }  // namespace
 
 std::string CheckLevel(std::string_view bytes) {
+    if (std::string e = CheckAgainstReference(bytes); !e.empty()) return e;
     // A level past the authored 25 has no starting-cell row, so most files are judged on their
     // own; a file that passes is judged again as level 1, whose row it must then match.
     for (const char* name : {"level99.json", "level01.json"}) {

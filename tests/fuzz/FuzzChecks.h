@@ -1,6 +1,8 @@
 // What the fuzz targets hold every reader to, for any bytes at all: it never crashes, it
 // refuses damaged input with a message, and what it accepts is sound (indices inside the
-// board, a store that writes back as itself, a script that prints back as itself).
+// board, a store that writes back as itself, a script that prints back as itself), and the
+// JSON under the store and the level files reads and writes as nlohmann's reader and writer,
+// which the game used before it had its own, do (tests/support/JsonReference.h).
 //
 // Each check returns "" when the input was handled soundly, else what went wrong. The libFuzzer
 // targets (*_fuzz.cpp, built by tools/fuzz.sh) abort on a non-empty answer; the corpus test
