@@ -121,7 +121,7 @@ std::string Damaged(const std::vector<std::string>& seeds, std::mt19937& rng) {
 
 // The reader and writer against nlohmann's (tests/support/JsonReference.h) over random damaged
 // texts, with the game's depth cap and a small one. PARKLINE_JSON_CASES sets how many (a long
-// run outside the suite: docs/performance.md, step 19).
+// run outside the suite: docs/performance.md, step 21).
 TEST(JsonInput, ReadsDamagedTextsAsTheReferenceDoes) {
     const char* env = std::getenv("PARKLINE_JSON_CASES");
     const long count = env ? std::atol(env) : 20000;

@@ -14,12 +14,13 @@
 
 #include "engine/platform/web/WebPlatform.h"
 
-#include <cstdio>
+#include <cmath>
 #include <string>
 
 #include <emscripten.h>
 
 #include "engine/core/World.h"
+#include "engine/io/Json.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -141,14 +142,8 @@ std::string Label(const InputField& f) {
     return t && !t->text.empty() ? t->text : "Text";
 }
 
-std::string Escaped(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) >= 0x20) out += c;
-    }
-    return out;
-}
+// To a tenth of a pixel, so that the list stays the same text while the fields stand still.
+double Tenth(float v) { return std::round(double(v) * 10.0) / 10.0; }
 
 }  // namespace
 
@@ -156,17 +151,17 @@ void InstallWebTextInput() { pl_web_text_install(); }
 
 void SyncWebTextInput() {
     // The fields on screen, for the press that must focus the page's box at once.
-    std::string fields = "[";
+    JsonWriter list;
+    list.BeginArray();
     for (InputField* f : World::Get().FindObjectsOfType<InputField>()) {
         if (!f->isActiveAndEnabled() || !f->IsInteractable()) continue;
         const RectTransform* rt = RectTransform::Of(f->gameObject());
         if (!rt) continue;
         const Rect r = rt->worldRect();
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "{\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,", r.x, r.y, r.width, r.height);
-        fields += (fields.size() > 1 ? "," : "") + std::string(buf) + "\"label\":\"" + Escaped(Label(*f)) + "\"}";
+        list.BeginObject().Member("x", Tenth(r.x)).Member("y", Tenth(r.y)).Member("w", Tenth(r.width));
+        list.Member("h", Tenth(r.height)).Member("label", Label(*f)).EndObject();
     }
-    fields += "]";
+    const std::string fields = list.EndArray().Take();
     if (fields != g_text.fields) {
         g_text.fields = fields;
         pl_web_text_fields(fields.c_str());
@@ -182,10 +177,12 @@ void SyncWebTextInput() {
         }
         g_text.editing = f;
     }
-    const std::string state = f ? "{\"text\":\"" + Escaped(f->text()) + "\",\"caret\":" + std::to_string(f->caretPosition()) +
-                                      ",\"shaking\":" + (f->isShaking() ? "true" : "false") +
-                                      ",\"caretShown\":" + (f->caretShown() ? "true" : "false") + "}"
-                                : "";
+    std::string state;
+    if (f) {
+        JsonWriter j;
+        j.BeginObject().Member("text", f->text()).Member("caret", f->caretPosition());
+        state = j.Member("shaking", f->isShaking()).Member("caretShown", f->caretShown()).EndObject().Take();
+    }
     if (state != g_text.state) {
         g_text.state = state;
         pl_web_text_state(f ? state.c_str() : nullptr);
