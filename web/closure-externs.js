@@ -10,7 +10,7 @@
 /** @const */
 var ParklineKeptNames = {};
 
-// window.parkline: engine/platform/web/WebLoop.cpp, WebTextInput.cpp, engine/audio/Audio.cpp
+// window.parkline: engine/platform/web/WebLoop.cpp, WebTextInput.cpp, WebAudioOutput.cpp
 // and app/WebMain.cpp set them; the page and web/test/*.js read them.
 ParklineKeptNames.parkline;
 ParklineKeptNames.frames;

@@ -1,11 +1,5 @@
 #include "engine/audio/Audio.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#if !defined(__EMSCRIPTEN__)
-#include <AL/efx.h>  // the browser's OpenAL has no effects
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,28 +8,9 @@
 #include <map>
 #include <set>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-
-#if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-
-// Browsers start an audio context suspended and let a page resume it only inside a user
-// gesture. Mobile browsers count a touch as one only when it ends, so every kind of press and
-// release resumes it, for as long as the page lives (a phone may suspend it again, e.g. after
-// a call). The context is also put on window.parkline for the browser test.
-EM_JS(void, pl_web_audio_resume_on_gesture, (), {
-    var ctx = AL.currentCtx && AL.currentCtx.audioCtx;
-    if (!ctx) return;
-    (window.parkline = window.parkline || {}).audioContext = ctx;
-    function resume() {
-        if (ctx.state !== "running") ctx.resume();
-    }
-    ["pointerdown", "pointerup", "touchend", "mousedown", "keydown"].forEach(function(e) {
-        document.addEventListener(e, resume, {capture: true, passive: true});
-    });
-});
-#endif
 
 namespace pl {
 
@@ -44,7 +19,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Enough for every sound of a busy moment; the oldest one is cut off beyond that.
-constexpr int kSources = 12;
+constexpr int kVoices = 12;
 
 using Pcm = std::vector<int16_t>;
 
@@ -56,11 +31,10 @@ Pcm ToPcm(const Audio::Synth& synth) {
     return pcm;
 }
 
-// What a worker thread opened: the device and its context (both null when there is none),
-// and the samples of every sound defined when it started.
+// What a worker thread opened: the output (null when there is none), and the samples of
+// every sound defined when it started.
 struct Opened {
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
+    audio_output::Output* output = nullptr;
     std::map<std::string, Pcm, std::less<>> pcm;
     Clock::time_point started, openedAt;
 };
@@ -74,13 +48,11 @@ struct Asked {
 
 struct State {
     std::map<std::string, Audio::Synth, std::less<>> synths;
-    std::map<std::string, ALuint, std::less<>> buffers;
+    std::map<std::string, audio_output::Buffer, std::less<>> buffers;
     std::set<std::string, std::less<>> warned;
     std::deque<Audio::Played> recent;
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
-    std::vector<ALuint> sources;
-    size_t nextSource = 0;
+    audio_output::Output* output = nullptr;
+    int nextVoice = 0;
     bool warnedNoDevice = false;
     Clock::time_point openedAt;
     // While a worker opens the device: its result, the sounds (re)defined meanwhile and the
@@ -95,54 +67,26 @@ State& S() {
     return s;
 }
 
-// Finds the output device and makes its context; both null (and nothing left open) if either
-// fails. Plays are timed from just after it, where a file backend's recording starts.
-void OpenDevice(ALCdevice*& device, ALCcontext*& context) {
-    device = alcOpenDevice(nullptr);
-    context = nullptr;
-    if (!device) return;
-    // The game's sounds go through no effects: without auxiliary sends each of the mixer's
-    // voices is smaller (openal-soft makes 256 of them whatever the sources asked for).
-#if defined(__EMSCRIPTEN__)
-    const ALCint* attributes = nullptr;
-#else
-    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
-#endif
-    context = alcCreateContext(device, attributes);
-    if (context) return;
-    alcCloseDevice(device);
-    device = nullptr;
-}
-
 void MakeBuffer(State& s, const std::string& name, const Pcm& pcm) {
-    auto [it, fresh] = s.buffers.try_emplace(name, 0);
-    if (fresh) alGenBuffers(1, &it->second);
-    alBufferData(it->second, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)), Audio::kSampleRate);
+    audio_output::Buffer& buffer = s.buffers[name];
+    buffer = audio_output::Fill(s.output, buffer, pcm.data(), pcm.size(), Audio::kSampleRate);
 }
 
 void MakeBuffer(State& s, const std::string& name, const Audio::Synth& synth) { MakeBuffer(s, name, ToPcm(synth)); }
 
-// The device and context made current, with the sources and a buffer of every defined sound
-// (from `pcm` where it holds the sound's samples). False, with everything closed, if the
-// context won't become current.
-bool TakeOver(State& s, ALCdevice* device, ALCcontext* context, const std::map<std::string, Pcm, std::less<>>& pcm,
+// The output made the one that plays, with its voices and a buffer of every defined sound
+// (from `pcm` where it holds the sound's samples). False, with everything closed, if it won't.
+bool TakeOver(State& s, audio_output::Output* output, const std::map<std::string, Pcm, std::less<>>& pcm,
               const std::set<std::string, std::less<>>& stale, Clock::time_point started, Clock::time_point openedAt) {
-    if (context && !alcMakeContextCurrent(context)) {
-        alcDestroyContext(context);
-        context = nullptr;
-        alcCloseDevice(device);
-    }
-    if (!context) {
+    if (output && !audio_output::Activate(output, kVoices)) output = nullptr;
+    if (!output) {
         if (!s.warnedNoDevice) Log::Warning("Audio: no sound device could be opened; the game plays silently");
         s.warnedNoDevice = true;
         return false;
     }
-    s.device = device;
-    s.context = context;
+    s.output = output;
     s.openedAt = openedAt;
-    s.sources.assign(kSources, 0);
-    alGenSources(kSources, s.sources.data());
-    s.nextSource = 0;
+    s.nextVoice = 0;
     for (const auto& [name, synth] : s.synths) {
         const auto made = pcm.find(name);
         if (made != pcm.end() && !stale.count(name))
@@ -158,7 +102,7 @@ bool TakeOver(State& s, ALCdevice* device, ALCcontext* context, const std::map<s
     return true;
 }
 
-void StartSound(State& s, ALuint buffer);
+void StartSound(State& s, audio_output::Buffer buffer);
 
 // Takes over what the worker opened, once it is done (or, with `wait`, when it is).
 void Settle(State& s, bool wait) {
@@ -169,7 +113,7 @@ void Settle(State& s, bool wait) {
     std::vector<Asked> asked = std::move(s.asked);
     s.definedWhileOpening.clear();
     s.asked.clear();
-    if (!TakeOver(s, o.device, o.context, o.pcm, stale, o.started, o.openedAt)) return;
+    if (!TakeOver(s, o.output, o.pcm, stale, o.started, o.openedAt)) return;
     // The sounds asked for meanwhile start now if they are not too late; their notes get the time.
     const Clock::time_point now = Clock::now();
     for (const Asked& a : asked) {
@@ -185,35 +129,29 @@ void Settle(State& s, bool wait) {
     }
 }
 
-// A source that is not playing, else the one used longest ago.
-ALuint FreeSource(State& s) {
-    for (size_t i = 0; i < s.sources.size(); ++i) {
-        const size_t k = (s.nextSource + i) % s.sources.size();
-        ALint st = 0;
-        alGetSourcei(s.sources[k], AL_SOURCE_STATE, &st);
-        if (st != AL_PLAYING) {
-            s.nextSource = (k + 1) % s.sources.size();
-            return s.sources[k];
+// A voice that is not playing, else the one started longest ago, cut off.
+int FreeVoice(State& s) {
+    for (int i = 0; i < kVoices; ++i) {
+        const int k = (s.nextVoice + i) % kVoices;
+        if (!audio_output::IsPlaying(s.output, k)) {
+            s.nextVoice = (k + 1) % kVoices;
+            return k;
         }
     }
-    const ALuint src = s.sources[s.nextSource];
-    s.nextSource = (s.nextSource + 1) % s.sources.size();
-    alSourceStop(src);
-    return src;
+    const int voice = s.nextVoice;
+    s.nextVoice = (s.nextVoice + 1) % kVoices;
+    audio_output::Stop(s.output, voice);
+    return voice;
 }
 
-void StartSound(State& s, ALuint buffer) {
-    const ALuint src = FreeSource(s);
-    alSourcei(src, AL_BUFFER, ALint(buffer));
-    alSourcePlay(src);
-}
+void StartSound(State& s, audio_output::Buffer buffer) { audio_output::Start(s.output, FreeVoice(s), buffer); }
 
 }  // namespace
 
 void Audio::Define(const std::string& name, Synth synth) {
     State& s = S();
     Settle(s, false);
-    if (s.context) MakeBuffer(s, name, synth);
+    if (s.output) MakeBuffer(s, name, synth);
     if (s.opening.valid()) s.definedWhileOpening.insert(name);
     s.synths[name] = std::move(synth);
 }
@@ -223,16 +161,10 @@ bool Audio::IsDefined(std::string_view name) { return S().synths.count(name) > 0
 bool Audio::Open() {
     State& s = S();
     Settle(s, true);
-    if (s.context) return true;
+    if (s.output) return true;
     const Clock::time_point start = Clock::now();
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
-    OpenDevice(device, context);
-    if (!TakeOver(s, device, context, {}, {}, start, Clock::now())) return false;
-#if defined(__EMSCRIPTEN__)
-    pl_web_audio_resume_on_gesture();
-#endif
-    return true;
+    audio_output::Output* output = audio_output::Open();
+    return TakeOver(s, output, {}, {}, start, Clock::now());
 }
 
 void Audio::OpenInBackground() {
@@ -241,15 +173,15 @@ void Audio::OpenInBackground() {
 #else
     State& s = S();
     Settle(s, false);
-    if (s.context || s.opening.valid()) return;
+    if (s.output || s.opening.valid()) return;
     // The samples are made on the worker too, from the sounds defined now.
     std::map<std::string, Synth, std::less<>> synths = s.synths;
     s.opening = std::async(std::launch::async, [synths = std::move(synths)] {
         Opened o;
         o.started = Clock::now();
-        OpenDevice(o.device, o.context);
+        o.output = audio_output::Open();
         o.openedAt = Clock::now();
-        if (o.context)
+        if (o.output)
             for (const auto& [name, synth] : synths) o.pcm.emplace(name, ToPcm(synth));
         return o;
     });
@@ -261,31 +193,19 @@ void Audio::Update() { Settle(S(), false); }
 void Audio::Close() {
     State& s = S();
     Settle(s, true);
-    if (!s.context) return;
-    for (ALuint src : s.sources) alSourceStop(src);
-    alDeleteSources(ALsizei(s.sources.size()), s.sources.data());
-    s.sources.clear();
-    for (auto& [name, buffer] : s.buffers) alDeleteBuffers(1, &buffer);
+    if (!s.output) return;
+    audio_output::Close(s.output);
+    s.output = nullptr;
     s.buffers.clear();
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(s.context);
-    s.context = nullptr;
-    alcCloseDevice(s.device);
-    s.device = nullptr;
 }
 
 bool Audio::IsOpen() {
     State& s = S();
     Settle(s, false);
-    return s.context != nullptr;
+    return s.output != nullptr;
 }
 
-std::string Audio::DeviceName() {
-    const State& s = S();
-    if (!s.device) return "";
-    const ALCchar* n = alcGetString(s.device, ALC_DEVICE_SPECIFIER);
-    return n ? n : "";
-}
+std::string Audio::DeviceName() { return audio_output::Name(S().output); }
 
 void Audio::Play(std::string_view name) {
     State& s = S();
@@ -295,7 +215,7 @@ void Audio::Play(std::string_view name) {
         if (it->name == name) return;
 
     Played p{std::string(name), frame, -1};
-    if (s.context) {
+    if (s.output) {
         p.seconds = std::chrono::duration<double>(Clock::now() - s.openedAt).count();
         if (const auto b = s.buffers.find(name); b != s.buffers.end()) {
             StartSound(s, b->second);

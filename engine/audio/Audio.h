@@ -1,5 +1,6 @@
-// Short sound effects through OpenAL: openal-soft on the desktop, emscripten's OpenAL (which
-// plays through Web Audio) in the browser.
+// Short sound effects: openal-soft on the desktop, Web Audio in the browser, each behind the
+// small device layer of engine/audio/AudioOutput.h. Which voice a sound plays on, and which one
+// is cut off when all are busy, is decided here for both.
 //
 // A sound is defined once by name with the function that makes its samples. Open() finds the
 // output device and turns every defined sound into a buffer, so a run that never opens one (a
@@ -12,8 +13,8 @@
 // next call into Audio (Update() once a frame, Play, Define...). A sound played before that is
 // heard once the device is open if it was asked for at most kLateness before, else only noted.
 //
-// In the browser an audio context starts suspended until the page gets a user gesture; Open()
-// also resumes it on the first pointer or key event, and puts it on the page's test hook as
+// In the browser an audio context starts suspended until the page gets a user gesture; the
+// output resumes it on the first pointer or key event, and puts it on the page's test hook as
 // window.parkline.audioContext.
 #pragma once
 

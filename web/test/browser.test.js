@@ -421,17 +421,42 @@ test("without WebGL 2 the page says so instead of loading the game", { timeout: 
   await context.close();
 });
 
-test("the sound starts with the first tap and each sound played starts in Web Audio", { timeout: 60000 }, async () => {
+// What reached the speakers: every buffer source started (its buffer's length), and the peak
+// of all the samples that went into each context's output, taken by a script processor that
+// every node connected to the output also feeds.
+function listen() {
+  window.started = [];
+  window.heard = 0;
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    window.started.push(this.buffer ? this.buffer.duration : null);
+    return start.apply(this, args);
+  };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (to, ...rest) {
+    if (to instanceof AudioDestinationNode) {
+      const ctx = to.context;
+      if (!ctx.tap) {
+        ctx.tap = ctx.createScriptProcessor(1024, 1, 1);
+        ctx.tap.onaudioprocess = (e) => {
+          for (const v of e.inputBuffer.getChannelData(0)) window.heard = Math.max(window.heard, Math.abs(v));
+        };
+        connect.call(ctx.tap, to);
+      }
+      connect.call(this, ctx.tap);
+    }
+    return connect.call(this, to, ...rest);
+  };
+}
+
+for (const { sound, what } of [
+  { sound: true, what: "the sound starts with the first tap and each sound played is heard through Web Audio" },
+  { sound: false, what: "with the sound option off the first tap starts the context and nothing is heard" },
+]) test(what, { timeout: 60000 }, async () => {
   const { context, page } = await phonePage(shared.browser);
-  // Every buffer source started, with its buffer's length, to see the sounds reach Web Audio.
-  await context.addInitScript(() => {
-    window.started = [];
-    const start = AudioBufferSourceNode.prototype.start;
-    AudioBufferSourceNode.prototype.start = function (...args) {
-      window.started.push(this.buffer ? this.buffer.duration : null);
-      return start.apply(this, args);
-    };
-  });
+  await context.addInitScript(listen);
+  if (!sound)
+    await context.addInitScript(() => localStorage.setItem("parkline.prefs", JSON.stringify({ version: 1, entries: { IsSound: { i: 0 } } })));
   await page.goto(shared.server.url);
   await ready(page);
   // As on a phone, the page may not start sound before the player touches it.
@@ -445,12 +470,22 @@ test("the sound starts with the first tap and each sound played starts in Web Au
 
   const s = await state(page);
   const names = s.sounds.map((x) => x.name);
-  assert.deepEqual(names.slice(-2), ["Button", "CarTap"], `sounds: ${JSON.stringify(s.sounds)}`);
-  assert.ok(s.sounds.every((x) => typeof x.t === "number"), "played on the device");
-  // Emscripten's OpenAL queues each sound as buffer sources a little ahead of time.
-  await page.waitForFunction((n) => window.started.length >= n, names.length, { timeout: 5000 });
-  const started = await page.evaluate(() => window.started);
-  assert.ok(started.every((d) => d > 0 && d < 1), `source lengths: ${JSON.stringify(started)}`);
+  if (sound) {
+    assert.deepEqual(names.slice(-2), ["Button", "CarTap"], `sounds: ${JSON.stringify(s.sounds)}`);
+    assert.ok(s.sounds.every((x) => typeof x.t === "number"), "played on the device");
+    // One buffer source for each sound, as long as the sound, and the samples reach the output
+    // at about the sounds' own level (a tick and a pop at 0.4 and 0.45).
+    await page.waitForFunction(() => window.heard > 0.1, null, { timeout: 5000 });
+    const started = await page.evaluate(() => window.started);
+    assert.equal(started.length, names.length, `source lengths: ${JSON.stringify(started)}`);
+    assert.ok(started.every((d) => d > 0 && d < 1), `source lengths: ${JSON.stringify(started)}`);
+  } else {
+    assert.deepEqual(names, [], "no sound is played");
+    // The context runs and its output is listened to for a while: silence.
+    const t0 = await page.evaluate(() => window.parkline.audioContext.currentTime);
+    await page.waitForFunction((t) => window.parkline.audioContext.currentTime > t + 0.5, t0, { timeout: 5000 });
+    assert.deepEqual(await page.evaluate(() => [window.started.length, window.heard]), [0, 0]);
+  }
   assert.deepEqual(page.errors, []);
   await context.close();
 });
