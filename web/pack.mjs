@@ -4,7 +4,9 @@
 //     let browsers keep these files for good;
 //   - the manifest (web/manifest.webmanifest) gets the icons' names and a name of its own;
 //   - the page (web/index.html) and the service worker (web/sw.js) keep their names and get
-//     the build stamped in: its id (a hash over every file of it) and its files.
+//     the build stamped in: its id (a hash over every file of it) and its files; then both are
+//     minified (html-minifier-terser for the page with its style and script, terser for the
+//     worker): their comments and layout are for people, not for the download.
 // The service worker caches exactly these files under "parkline-<id>" (web/sw.js).
 //
 //   node web/pack.mjs BUILT_DIR OUT_DIR     BUILT_DIR holds the files under their plain names
@@ -15,6 +17,8 @@ import { createHash } from "node:crypto";
 import { mkdir, readFile, readdir, rm, writeFile } from "node:fs/promises";
 import { dirname, extname, join, basename } from "node:path";
 import { fileURLToPath } from "node:url";
+import { minify as minifyPage } from "html-minifier-terser";
+import { minify as minifyScript } from "terser";
 
 const webDir = dirname(fileURLToPath(import.meta.url));
 const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
@@ -28,6 +32,9 @@ function stamp(template, what, value) {
   if (!template.includes(STAMP)) throw new Error(`${what} has no ${STAMP} to stamp the build into`);
   return template.replace(STAMP, JSON.stringify(value));
 }
+const minifiedPage = (html) =>
+  minifyPage(html, { collapseWhitespace: true, removeComments: true, minifyCSS: true, minifyJS: true });
+const minifiedScript = async (js) => (await minifyScript(js)).code;
 
 export async function pack(builtDir, outDir) {
   const names = (await readdir(builtDir)).filter((n) => !n.startsWith(".")).sort();
@@ -49,12 +56,12 @@ export async function pack(builtDir, outDir) {
 
   const id = sha256(Object.keys(files).sort().map((n) => `${n} ${files[n].url}\n`).join("") +
     await readFile(join(webDir, "index.html"), "utf8") + await readFile(join(webDir, "sw.js"), "utf8")).slice(0, 16);
-  const page = Buffer.from(stamp(await readFile(join(webDir, "index.html"), "utf8"), "web/index.html", { id, files }));
+  const page = Buffer.from(await minifiedPage(stamp(await readFile(join(webDir, "index.html"), "utf8"), "web/index.html", { id, files })));
   out.set("index.html", page);
   // What the worker caches: the page (under the folder's own address) and every file.
   const cached = [{ url: "./", sha256: sha256(page), size: page.length }];
   for (const [url, bytes] of out) if (url !== "index.html") cached.push({ url, sha256: sha256(bytes), size: bytes.length });
-  out.set("sw.js", Buffer.from(stamp(await readFile(join(webDir, "sw.js"), "utf8"), "web/sw.js", { id, files: cached })));
+  out.set("sw.js", Buffer.from(await minifiedScript(stamp(await readFile(join(webDir, "sw.js"), "utf8"), "web/sw.js", { id, files: cached }))));
   out.set("build.json", Buffer.from(JSON.stringify({ id, files }, null, 2) + "\n"));
 
   await rm(outDir, { recursive: true, force: true });
