@@ -188,10 +188,7 @@ PrefsEntries FilePrefsBackend::LoadAll() {
 }
 
 std::string FilePrefsBackend::FreeAsideName(const std::string& target) const {
-    char stamp[32] = "unknown-time";
-    const std::time_t now = std::time(nullptr);
-    std::tm utc;
-    if (::gmtime_r(&now, &utc)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%SZ", &utc);
+    const std::string stamp = DamagedStamp(std::time(nullptr));
     // Two damaged stores in one second must not overwrite each other.
     std::string aside = target + ".damaged-" + stamp;
     for (int n = 2; Exists(aside) && n < 1000; ++n) aside = target + ".damaged-" + stamp + "-" + std::to_string(n);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,6 +37,12 @@ public:
     // The file this backend keeps, or empty when it keeps none.
     virtual std::string FilePath() const { return {}; }
 };
+
+// The time `t` in UTC as a damaged store's copy is named after it, "20261226-063539Z", or
+// "unknown-time" outside the years -32767 to 32767. Worked out with the calendar's own types
+// rather than gmtime_r and strftime, which the browser build would link as emscripten's
+// JavaScript (with its time zone code: 1.7 KB gzipped).
+std::string DamagedStamp(std::time_t t);
 
 // Keeps the entries in this object only: nothing survives the process. For tests, and for a
 // run that must not touch the player's store.

@@ -20,13 +20,22 @@ async function startOn(stored) {
       sessionStorage.setItem("filled", "1");
     }
   }, [KEY, stored]);
+  const from = Math.floor(Date.now() / 1000) * 1000;
   await page.goto(shared.server.url);
   await ready(page);
   const s = await state(page);
   const items = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
   const asides = Object.keys(items).filter((k) => k.startsWith(KEY + ".damaged-"));
+  const to = Date.now();
   await context.close();
   assert.deepEqual(page.errors, []);
+  // A copy is named after the time it was set aside, in UTC to the second.
+  for (const aside of asides) {
+    const m = aside.slice(KEY.length).match(/^\.damaged-(\d{4})(\d\d)(\d\d)-(\d\d)(\d\d)(\d\d)Z$/);
+    assert.ok(m, aside);
+    const at = Date.UTC(+m[1], +m[2] - 1, +m[3], +m[4], +m[5], +m[6]);
+    assert.ok(at >= from && at <= to, `${aside}: not between ${new Date(from).toISOString()} and ${new Date(to).toISOString()}`);
+  }
   return { s, items, asides };
 }
 

@@ -149,6 +149,7 @@ struct WebRun {
     bool resume = true;    // the next frame counts 1/60 s (the first, and after a pause)
     bool paused = false;
     bool stopped = false;
+    bool looping = false;  // an animation frame is asked for
     long frame = 0;
     double maxRatio = 2;
     bool software = false;  // WebGL runs on the CPU (the page tells)
@@ -213,9 +214,23 @@ struct WebRun {
         pl_web_frame_done(int(++frame), emscripten_get_now() - now);
         if (w.quitRequested() || (options.afterFrame && !options.afterFrame())) {
             stopped = true;
-            emscripten_cancel_main_loop();
             w.Quit();
         }
+    }
+
+    // The browser's animation frames, each a Frame until the game stops or pauses. The
+    // browser calls a hidden tab's frames late or never, so an animation frame asked for
+    // before a pause may still come after it, and then it runs the first frame back.
+    static EM_BOOL Tick(double, void* run) {
+        WebRun& r = *static_cast<WebRun*>(run);
+        if (!r.stopped && !r.paused) r.Frame();
+        r.looping = !r.stopped && !r.paused;
+        return r.looping;
+    }
+    void Loop() {
+        if (looping) return;
+        looping = true;
+        emscripten_request_animation_frame_loop(Tick, this);
     }
 
     // Hands the frame's drawing so far to the GPU. glFlush alone does not on Chromium's
@@ -238,7 +253,6 @@ struct WebRun {
 
     void Stop(const std::string& why) {
         stopped = true;
-        emscripten_cancel_main_loop();
         Log::Exception("Web: the game stopped: " + why);
         pl_web_stop(why.c_str());
     }
@@ -246,11 +260,9 @@ struct WebRun {
     void SetPaused(bool hidden) {
         if (stopped || hidden == paused) return;
         paused = hidden;
-        if (hidden) {
-            emscripten_pause_main_loop();
-        } else {
+        if (!hidden) {
             resume = true;
-            emscripten_resume_main_loop();
+            Loop();
         }
         pl_web_set_paused(hidden ? 1 : 0);
     }
@@ -319,9 +331,9 @@ int RunWeb(const RunOptions& o, Function<void()> whileLoading) {
     };
     Audio::Open();  // its context resumes on the player's first tap
 
-    // 0 fps: the browser's animation frames. Simulating an infinite loop keeps main() from
-    // returning into its clean-up while the game runs.
-    emscripten_set_main_loop([] { g_run->Frame(); }, 0, 1);
+    // Not returning keeps main() out of its clean-up while the game runs.
+    run.Loop();
+    emscripten_exit_with_live_runtime();
     return 0;
 }
 
@@ -375,7 +387,6 @@ EMSCRIPTEN_KEEPALIVE void parkline_web_context_lost() {
     if (!pl::g_run || pl::g_run->stopped) return;
     // Every mesh and texture lived in the lost context; progress is already in localStorage.
     pl::g_run->stopped = true;
-    emscripten_cancel_main_loop();
     pl::Log::Warning("Web: the WebGL context was lost");
     pl_web_stop("The graphics were reset by the browser. Reload the page to go on: your progress is saved.");
 }

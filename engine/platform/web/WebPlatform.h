@@ -28,7 +28,7 @@ namespace pl {
 #if defined(__EMSCRIPTEN__)
 
 // Opens the WebGL 2 context, installs the engine's systems and the page's listeners, and hands
-// the frame function to emscripten_set_main_loop. Does not return while the game runs (the
+// the frame function to the browser's animation frames. Does not return while the game runs (the
 // browser calls the frames); returns 1 at once, with the page told why, when the canvas has no
 // WebGL 2 or the renderer won't start. RunOptions: afterFrame is called after every frame
 // (false stops the game); width, height and frames are not used (the page decides the size,

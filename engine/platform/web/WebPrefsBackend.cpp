@@ -61,11 +61,7 @@ PrefsEntries WebPrefsBackend::LoadAll() {
 }
 
 std::string WebPrefsBackend::CopyAside(std::string& why) {
-    char stamp[32] = "unknown-time";
-    const std::time_t now = std::time(nullptr);
-    std::tm utc;
-    if (::gmtime_r(&now, &utc)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%SZ", &utc);
-    const std::string base = std::string(kKey) + ".damaged-" + stamp;
+    const std::string base = std::string(kKey) + ".damaged-" + DamagedStamp(std::time(nullptr));
     std::string aside = base;
     for (int n = 2; storage_->HasItem(aside) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
     if (storage_->HasItem(aside)) {
