@@ -8,7 +8,7 @@ namespace pl {
 std::string DamagedStamp(std::time_t t) {
     using namespace std::chrono;
     constexpr int64_t kDay = 86400;
-    const int64_t secs = int64_t(t), day = (secs >= 0 ? secs : secs - (kDay - 1)) / kDay;
+    const int64_t secs = int64_t(t), day = secs / kDay - (secs % kDay < 0 ? 1 : 0);  // rounded down
     // The years the calendar's types hold.
     constexpr int64_t kFirst = sys_days{year::min() / January / 1}.time_since_epoch().count();
     constexpr int64_t kLast = sys_days{year::max() / December / 31}.time_since_epoch().count();
