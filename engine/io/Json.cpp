@@ -1,6 +1,7 @@
 #include "engine/io/Json.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include <nlohmann/detail/conversions/to_chars.hpp>
@@ -76,28 +77,13 @@ enum class Token {
     ParseError, EndOfInput, LiteralOrValue
 };
 
-const char* TokenName(Token t) {
-    switch (t) {
-        case Token::Uninitialized: return "<uninitialized>";
-        case Token::True: return "true literal";
-        case Token::False: return "false literal";
-        case Token::Null: return "null literal";
-        case Token::String: return "string literal";
-        case Token::Unsigned:
-        case Token::Integer:
-        case Token::Float: return "number literal";
-        case Token::BeginArray: return "'['";
-        case Token::BeginObject: return "'{'";
-        case Token::EndArray: return "']'";
-        case Token::EndObject: return "'}'";
-        case Token::NameSeparator: return "':'";
-        case Token::ValueSeparator: return "','";
-        case Token::ParseError: return "<parse error>";
-        case Token::EndOfInput: return "end of input";
-        case Token::LiteralOrValue: return "'[', '{', or a literal";
-    }
-    return "unknown token";
-}
+// What a message calls a token, in the order of Token.
+constexpr const char* kTokenNames[] = {"<uninitialized>", "true literal", "false literal", "null literal",
+                                       "string literal", "number literal", "number literal", "number literal",
+                                       "'['", "'{'", "']'", "'}'", "':'", "','", "<parse error>", "end of input",
+                                       "'[', '{', or a literal"};
+
+const char* TokenName(Token t) { return kTokenNames[int(t)]; }
 
 // The control characters' names, for the message that says one must be escaped.
 constexpr const char* kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",
@@ -266,14 +252,14 @@ private:
                 continue;
             }
             if (c < 0x20) {
-                control_ = std::string("invalid string: control character U+00") + kHex[c >> 4] + kHex[c & 0xF] + " (" +
-                           kControlNames[c] + ") must be escaped to \\u00" + kHex[c >> 4] + kHex[c & 0xF];
-                if (c == 0x08) control_ += " or \\b";
-                else if (c == 0x09) control_ += " or \\t";
-                else if (c == 0x0A) control_ += " or \\n";
-                else if (c == 0x0C) control_ += " or \\f";
-                else if (c == 0x0D) control_ += " or \\r";
-                message_ = control_.c_str();
+                // The short escape where JSON has one: \b \t \n \f \r.
+                const char* shortForm = "";
+                for (const char* e = "\bb\tt\nn\ff\rr"; *e; e += 2)
+                    if (*e == c) shortForm = e + 1;
+                std::snprintf(control_, sizeof control_,
+                              "invalid string: control character U+%04X (%s) must be escaped to \\u%04X%s%.1s", c,
+                              kControlNames[c], c, *shortForm ? " or \\" : "", shortForm);
+                message_ = control_;
                 return Token::ParseError;
             }
             bool ok = true;
@@ -426,7 +412,7 @@ private:
     std::size_t total_ = 0, column_ = 0, lines_ = 0;
     std::string read_;    // the bytes read since the token began
     std::string buffer_;  // the string's value, or the number's text
-    std::string control_;
+    char control_[96] = {};
     const char* message_ = "";
     std::int64_t integer_ = 0;
     std::uint64_t unsigned_ = 0;
