@@ -226,6 +226,8 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
     return o;
 }
 
+SceneObject* SceneObject::Create(const char* name, Transform* parent) { return Create(std::string(name), parent); }
+
 bool SceneObject::WorkOutActiveInHierarchy() const {
     const uint64_t epoch = Transform::hierarchyEpoch_;
     const Transform* p = transform_->parent();

@@ -261,6 +261,8 @@ class SceneObject final : public Object {
 public:
     // A new active object at the origin, a root unless a parent is given (local pose kept).
     static SceneObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // The same from a literal: the string is made here, once, rather than at every call site.
+    static SceneObject* Create(const char* name, Transform* parent = nullptr);
     ~SceneObject() override;
 
     Transform* transform() const { return transform_; }
