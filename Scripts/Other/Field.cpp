@@ -30,6 +30,11 @@ const FieldInfo& Put(FieldInfo info) {
     return *r.fields.back();
 }
 
+const FieldInfo& Put(const char* name, std::type_index owner, std::type_index field, bool isStatic,
+                     FieldInfo::Getter get, FieldInfo::Setter set, FieldInfo::Caster cast) {
+    return Put(FieldInfo(name, owner, field, isStatic, std::move(get), std::move(set), std::move(cast)));
+}
+
 const FieldInfo* Find(std::type_index owner, std::string_view name) {
     const Registry& r = Reg();
     auto it = r.byName.find(std::make_pair(owner, std::string(name)));

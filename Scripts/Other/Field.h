@@ -105,6 +105,9 @@ namespace Fields {
 
 // Registers (or replaces) the field `name` of Owner.
 const FieldInfo& Put(FieldInfo info);
+// The same from its parts: Add's calls make only their accessors, the rest is made here.
+const FieldInfo& Put(const char* name, std::type_index owner, std::type_index field, bool isStatic,
+                     FieldInfo::Getter get, FieldInfo::Setter set, FieldInfo::Caster cast);
 // The field of that owner type and name, or null.
 const FieldInfo* Find(std::type_index owner, std::string_view name);
 // Every field registered for the owner type, in registration order.
@@ -122,19 +125,19 @@ FieldInfo::Caster CasterOf() {
 }
 
 template <class Owner, class V>
-const FieldInfo& Add(std::string name, V Owner::*member) {
-    return Put(FieldInfo(
-        std::move(name), typeid(Owner), typeid(V), false,
+const FieldInfo& Add(const char* name, V Owner::*member) {
+    return Put(
+        name, typeid(Owner), typeid(V), false,
         [member](const void* o) { return std::any(static_cast<const Owner*>(o)->*member); },
         [member](void* o, const std::any& v) { static_cast<Owner*>(o)->*member = std::any_cast<const V&>(v); },
-        CasterOf<Owner>()));
+        CasterOf<Owner>());
 }
 
 template <class Owner, class V>
-const FieldInfo& Add(std::string name, V* variable) {
-    return Put(FieldInfo(
-        std::move(name), typeid(Owner), typeid(V), true, [variable](const void*) { return std::any(*variable); },
-        [variable](void*, const std::any& v) { *variable = std::any_cast<const V&>(v); }, CasterOf<Owner>()));
+const FieldInfo& Add(const char* name, V* variable) {
+    return Put(
+        name, typeid(Owner), typeid(V), true, [variable](const void*) { return std::any(*variable); },
+        [variable](void*, const std::any& v) { *variable = std::any_cast<const V&>(v); }, CasterOf<Owner>());
 }
 
 // The fields of Base, now also found on a Derived owner.
