@@ -643,11 +643,12 @@ void GlRenderer::CollectScene(const Camera& cam) {
         transparent_.push_back(it);
     };
 
-    for (Renderer* r : Renderer::All()) {
-        if (!r->isVisible()) continue;
+    for (const Renderer::Drawn& d : Renderer::Visible()) {
+        if (d.kind == Renderer::Kind::None) continue;
+        Renderer* r = d.renderer;
         const std::shared_ptr<Material>& first = r->materials.empty() ? spriteMaterial_ : r->materials.front();
-        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-            Mesh* m = mr->DrawnMesh();
+        if (d.kind == Renderer::Kind::Mesh) {
+            Mesh* m = d.filter ? d.filter->sharedMesh.get() : static_cast<MeshRenderer*>(r)->DrawnMesh();
             if (!m || m->triangles().empty()) continue;
             const Material* mat = r->materials.empty() || !r->materials.front() ? defaultMaterial_.get() : first.get();
             Item it;
@@ -686,7 +687,8 @@ void GlRenderer::CollectScene(const Camera& cam) {
         Item it;
         it.order = r->sortingOrder;
         it.depth = depthOf(r->transform()->position());
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+        if (d.kind == Renderer::Kind::Sprite) {
+            auto* sr = static_cast<SpriteRenderer*>(r);
             Vector3 q[4];
             Vector2 uv[4];
             if (!sr->LocalQuad(q, uv)) continue;
@@ -697,7 +699,8 @@ void GlRenderer::CollectScene(const Camera& cam) {
             it.linear = !sr->sprite->texture || sr->sprite->texture->filterLinear;
             it.mode = sr->sprite->texture && sr->sprite->texture->channels == 1 ? kCoverage : kTexture;
             pushDynamic(it, start, vstart, mat);
-        } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
+        } else if (d.kind == Renderer::Kind::Line) {
+            auto* lr = static_cast<LineRenderer*>(r);
             lr->BuildGeometry(eye, dynVerts_, dynIdx_, linePts_, lineDots_);
             if (!linePts_.empty()) {
                 Vector3 c(0);
@@ -715,7 +718,8 @@ void GlRenderer::CollectScene(const Camera& cam) {
                 uvST = {mat->mainTextureScale, mat->mainTextureOffset};
             }
             pushDynamic(it, start, vstart, mat, uvST);
-        } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
+        } else {
+            auto* tm = static_cast<TextMesh*>(r);
             if (tm->text.empty()) continue;
             std::shared_ptr<Texture2D> atlas;
             tm->BuildGeometry(r->transform()->localToWorldMatrix(), dynVerts_, dynIdx_, atlas);

@@ -1,6 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <typeinfo>
+
+#include "engine/render/LineRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace pl {
 
@@ -18,14 +22,46 @@ std::vector<Light*>& LiveLights() {
 // ---------------------------------------------------------------------------------------------
 // Renderer
 
-Renderer::Renderer() { LiveRenderers().push_back(this); }
+Renderer::Renderer() {
+    LiveRenderers().push_back(this);
+    ++epoch_;
+}
 
 Renderer::~Renderer() {
     auto& v = LiveRenderers();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    ++epoch_;
 }
 
 const std::vector<Renderer*>& Renderer::All() { return LiveRenderers(); }
+
+const std::vector<Renderer::Drawn>& Renderer::Visible() {
+    static std::vector<Drawn> list;
+    static uint64_t madeAt = 0, hierarchyAt = 0, destroyedAt = 0;
+    if (madeAt == epoch_ && hierarchyAt == Transform::hierarchyEpoch() && destroyedAt == detail::g_destroyedObjects)
+        return list;
+    list.clear();
+    for (Renderer* r : LiveRenderers()) {
+        if (!r->isVisible()) continue;
+        Drawn d{r, Kind::None, nullptr};
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            d.kind = Kind::Mesh;
+            // A filter found now stays the object's first until an object is destroyed.
+            if (typeid(*mr) == typeid(MeshRenderer)) d.filter = r->gameObject()->GetComponent<MeshFilter>();
+        } else if (dynamic_cast<SpriteRenderer*>(r)) {
+            d.kind = Kind::Sprite;
+        } else if (dynamic_cast<LineRenderer*>(r)) {
+            d.kind = Kind::Line;
+        } else if (dynamic_cast<TextMesh*>(r)) {
+            d.kind = Kind::Text;
+        }
+        list.push_back(d);
+    }
+    madeAt = epoch_;
+    hierarchyAt = Transform::hierarchyEpoch();
+    destroyedAt = detail::g_destroyedObjects;
+    return list;
+}
 
 bool Renderer::isVisible() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
 

@@ -1,5 +1,5 @@
 // Scene-side renderers: what to draw, never how. The GL backend (GlRenderer) walks
-// Renderer::All() each frame; headless runs never do, so these are plain data there.
+// Renderer::Visible() each frame; headless runs never do, so these are plain data there.
 //
 // [SECTION] Renderer        base: enabled flag, materials, sorting order, the live list
 // [SECTION] MeshFilter      holds the mesh a MeshRenderer draws
@@ -20,12 +20,18 @@ namespace pl {
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Renderer
+class MeshFilter;
+
 class Renderer : public Component {
 public:
     ~Renderer() override;
 
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool on) { enabled_ = on; }
+    void SetEnabled(bool on) {
+        if (enabled_ == on) return;
+        enabled_ = on;
+        ++epoch_;
+    }
     // Enabled and its object active in the hierarchy.
     bool isVisible() const;
 
@@ -45,10 +51,27 @@ public:
     // Every renderer alive, in creation order.
     static const std::vector<Renderer*>& All();
 
+    // What the backend draws a renderer as, from its class.
+    enum class Kind : uint8_t { Mesh, Sprite, Line, Text, None };
+    struct Drawn {
+        Renderer* renderer;
+        Kind kind;
+        // A plain MeshRenderer's MeshFilter (its DrawnMesh's), when it had one as the list was
+        // made; otherwise null, and DrawnMesh is asked at each use.
+        const MeshFilter* filter;
+    };
+    // The renderers of All() that are visible, in the same order, with their kinds. A scene has
+    // about twice as many renderers as it shows (pieces turned off, figures seated in cars), and
+    // few of them change between frames: the list is kept, and made afresh only once a renderer
+    // was made, destroyed, enabled or disabled, an object destroyed, or an active flag or a parent
+    // link changed anywhere (Transform::hierarchyEpoch). Good until the next such change.
+    static const std::vector<Drawn>& Visible();
+
 protected:
     Renderer();
 
 private:
+    static inline uint64_t epoch_ = 1;  // renderers made, destroyed, enabled or disabled
     bool enabled_ = true;
     std::shared_ptr<Material> instanced_;
 };

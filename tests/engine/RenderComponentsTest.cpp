@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -8,6 +9,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "tests/support/Recording.h"
@@ -130,6 +132,91 @@ TEST_F(RenderComponentsTest, RenderersListThemselvesWhileAliveAndVisibility) {
     EXPECT_EQ(skinned->DrawnMesh(), nullptr);
     skinned->sharedMesh = mesh;
     EXPECT_EQ(skinned->DrawnMesh(), mesh.get());
+}
+
+// The kept list of visible renderers against a fresh walk of every renderer after each kind of
+// change a game makes between frames: the same renderers in the same order, each of its kind,
+// and for mesh renderers the mesh DrawnMesh gives.
+TEST_F(RenderComponentsTest, VisibleRenderersKeptAcrossChangesMatchAFreshWalk) {
+    auto kindOf = [](Renderer* r) {
+        if (dynamic_cast<MeshRenderer*>(r)) return Renderer::Kind::Mesh;
+        if (dynamic_cast<SpriteRenderer*>(r)) return Renderer::Kind::Sprite;
+        if (dynamic_cast<LineRenderer*>(r)) return Renderer::Kind::Line;
+        if (dynamic_cast<TextMesh*>(r)) return Renderer::Kind::Text;
+        return Renderer::Kind::None;
+    };
+    auto expectFresh = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        std::vector<Renderer*> fresh;
+        for (Renderer* r : Renderer::All())
+            if (r->isVisible()) fresh.push_back(r);
+        const auto& kept = Renderer::Visible();
+        ASSERT_EQ(kept.size(), fresh.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const Renderer::Drawn& d = kept[i];
+            EXPECT_EQ(d.renderer, fresh[i]) << "at " << i;
+            EXPECT_EQ(d.kind, kindOf(fresh[i])) << "at " << i;
+            if (d.kind != Renderer::Kind::Mesh) continue;
+            auto* mr = static_cast<MeshRenderer*>(d.renderer);
+            const Mesh* drawn = d.filter ? d.filter->sharedMesh.get() : mr->DrawnMesh();
+            EXPECT_EQ(drawn, mr->DrawnMesh()) << d.renderer->gameObject()->name;
+        }
+    };
+    auto meshA = std::make_shared<Mesh>(), meshB = std::make_shared<Mesh>();
+    SceneObject* root = SceneObject::Create("Root");
+    SceneObject* box = SceneObject::Create("Box", root->transform());
+    MeshRenderer* boxR = MeshRenderer::Add(box, meshA, nullptr);
+    SceneObject* label = SceneObject::Create("Label", root->transform());
+    label->AddComponent<TextMesh>()->text = "7";
+    SceneObject* mark = SceneObject::Create("Mark");
+    auto* sprite = mark->AddComponent<SpriteRenderer>();
+    SceneObject::Create("Path")->AddComponent<LineRenderer>();
+    SceneObject::Create("Smoke")->AddComponent<ParticleSystemRenderer>();
+    SceneObject* driver = SceneObject::Create("Driver", box->transform());
+    auto* figure = driver->AddComponent<SkinnedMeshRenderer>();
+    figure->sharedMesh = meshB;
+    SceneObject* late = SceneObject::Create("Late");
+    MeshRenderer* lateR = late->AddComponent<MeshRenderer>();  // its filter comes later
+    SceneObject* shelf = SceneObject::Create("Shelf");
+    shelf->SetActive(false);
+
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"made", [] {}},
+        {"a renderer disabled", [&] { sprite->SetEnabled(false); }},
+        {"enabled again", [&] { sprite->SetEnabled(true); }},
+        {"a parent deactivated", [&] { root->SetActive(false); }},
+        {"activated again", [&] { root->SetActive(true); }},
+        {"a child deactivated under an active parent", [&] { driver->SetActive(false); }},
+        {"moved under an inactive parent", [&] { label->transform()->SetParent(shelf->transform()); }},
+        {"the inactive parent activated", [&] { shelf->SetActive(true); }},
+        {"a filter added after its renderer", [&] { late->AddComponent<MeshFilter>()->sharedMesh = meshA; }},
+        {"the filter's mesh swapped", [&] { late->GetComponent<MeshFilter>()->sharedMesh = meshB; }},
+        {"a renderer made", [&] { MeshRenderer::Add(SceneObject::Create("New"), meshB, nullptr); }},
+        {"an object destroyed",
+         [&] {
+             SceneObject::Destroy(mark);
+             World::Get().RunFrame(1.0f / 60.0f);
+         }},
+        {"a filter destroyed, its renderer kept",
+         [&] {
+             SceneObject::Destroy(box->GetComponent<MeshFilter>());
+             World::Get().RunFrame(1.0f / 60.0f);
+         }},
+        {"a renderer destroyed, its object kept",
+         [&] {
+             SceneObject::Destroy(lateR);
+             World::Get().RunFrame(1.0f / 60.0f);
+         }},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        expectFresh(s.step);
+        expectFresh(std::string(s.step) + ", asked again");
+    }
+    EXPECT_EQ(boxR->DrawnMesh(), nullptr) << "the destroyed filter is not drawn from";
 }
 
 TEST_F(RenderComponentsTest, SpriteQuadFollowsRectPivotPixelsPerUnitAndFlips) {
