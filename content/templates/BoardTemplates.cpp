@@ -46,11 +46,20 @@ struct Look {
     Look();
 };
 
+// The pieces lying on the board leave out their bottom faces (TemplateKit.h, Facing); the gate's
+// keep theirs, as its arm swings up. A road keeps only its top and its near side (-z), which
+// shows at the entry, where the sidewalk leaves a gap: the roads tile the board at one height,
+// so a side facing the camera across the board lies under the next road's top, the sides along
+// the board's edges face away from it, and so do the far ones (+z).
 constexpr BoxRow<Look> kBoxes[] = {
-    {&Look::road, {3.4f, 0.1f, 3.4f}},       {&Look::dash, {0.12f, 0.02f, 1.4f}},
-    {&Look::edge, {0.14f, 0.02f, 3.4f}},     {&Look::edgeAcross, {3.4f, 0.02f, 0.14f}},
-    {&Look::coneBase, {1.6f, 0.15f, 1.6f}},  {&Look::marking, {3.1f, 0.04f, 3.1f}},
-    {&Look::glow, {3.3f, 0.03f, 3.3f}},      {&Look::post, {0.5f, 1.8f, 0.5f}},
+    {&Look::road, {3.4f, 0.1f, 3.4f}, kDown | kPlusX | kMinusX | kPlusZ},
+    {&Look::dash, {0.12f, 0.02f, 1.4f}, kDown},
+    {&Look::edge, {0.14f, 0.02f, 3.4f}, kDown},
+    {&Look::edgeAcross, {3.4f, 0.02f, 0.14f}, kDown},
+    {&Look::coneBase, {1.6f, 0.15f, 1.6f}, kDown},
+    {&Look::marking, {3.1f, 0.04f, 3.1f}, kDown},
+    {&Look::glow, {3.3f, 0.03f, 3.3f}},
+    {&Look::post, {0.5f, 1.8f, 0.5f}},
     {&Look::bar, {4.6f, 0.28f, 0.28f}},
 };
 constexpr MatRow<Look> kMats[] = {
@@ -69,6 +78,8 @@ Look::Look() {
     MakeLook(*this, kBoxes, kMats);
     Msh::Cone(cone, 10, 0.7f, 0.12f, 2.0f, false);
     Msh::Cone(coneBand, 10, 0.5f, 0.4f, 0.35f, false);
+    cone = WithoutFaces(cone, kDown);
+    coneBand = WithoutFaces(coneBand, kDown);
     // The arrow head lies in its x-y plane with the tip along -y: turned by pitch -90 it
     // lies flat and points along its yaw. Both windings, so it shows from either side.
     Msh::VsTsRn2(arrow, {{0, -1.3f, 0}, {0.9f, 0.5f, 0}, {-0.9f, 0.5f, 0}}, {0, 1, 2, 0, 2, 1});
@@ -222,7 +233,7 @@ void GroundStrip(Transform* parent, const char* name, const Vector3& center, con
     o->AddComponent<BoxCollider>(Vector3(0, 0, 0), Vector3(size.x, 2.0f, size.z), false);
     SceneObject* slab = SceneObject::Create("Slab", o->transform());
     slab->transform()->SetLocalPosition({0, -0.05f, 0});
-    MeshRenderer::Add(slab, BoxMesh({size.x, 0.3f, size.z}), L().sidewalk);
+    MeshRenderer::Add(slab, WithoutFaces(BoxMesh({size.x, 0.3f, size.z}), kDown), L().sidewalk);
 }
 
 }  // namespace
@@ -279,7 +290,7 @@ void BuildSurroundings(SceneObject* root, const LevelData& level, Grid* grid, Le
     std::vector<Vector3> vs;
     std::vector<int> ts;
     for (const auto& p : pieces) {
-        const std::shared_ptr<Mesh> box = BoxMesh(p.size);
+        const std::shared_ptr<Mesh> box = WithoutFaces(BoxMesh(p.size), kDown);
         const int first = int(vs.size());
         for (const Vector3& v : box->vertices()) vs.push_back(v + p.at);
         for (int t : box->triangles()) ts.push_back(first + t);

@@ -92,9 +92,12 @@ struct Look {
     Look();
 };
 
+// Bottom faces are left out (TemplateKit.h, Facing), and the lamps' back faces, which lie inside
+// the body. The body keeps all six: its outline's normals are welded over them.
 constexpr BoxRow<Look> kBoxes[] = {
-    {&Look::body, {2.4f, 0.9f, 4.2f}}, {&Look::cabin, {2.0f, 0.75f, 2.2f}}, {&Look::lamp, {0.5f, 0.25f, 0.12f}},
-    {&Look::glow, {0.7f, 0.4f, 0.05f}}, {&Look::shadow, {2.8f, 0.02f, 4.6f}},
+    {&Look::body, {2.4f, 0.9f, 4.2f}}, {&Look::cabin, {2.0f, 0.75f, 2.2f}, kDown},
+    {&Look::lamp, {0.5f, 0.25f, 0.12f}, kDown | kMinusZ}, {&Look::glow, {0.7f, 0.4f, 0.05f}},
+    {&Look::shadow, {2.8f, 0.02f, 4.6f}},
 };
 constexpr MatRow<Look> kMats[] = {
     {&Look::bodyMat, {1, 1, 1, 1}},

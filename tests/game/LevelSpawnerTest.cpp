@@ -10,6 +10,7 @@
 #include "Scripts/Main/Park.h"
 #include "Scripts/Other/Rnd.h"
 #include "content/GameLayers.h"
+#include "engine/render/Renderer.h"
 #include "Scripts/Other/Extentions/ExtensionData.h"
 #include "tests/game/BoardFixture.h"
 
@@ -200,6 +201,81 @@ TEST_F(LevelSpawnerShipped, LevelTwoBuildsItsBoardSpacesAndCars) {
         EXPECT_TRUE(s->cars[i]->gameObject()->activeSelf());
     }
     EXPECT_TRUE(s->queCars.empty());
+}
+
+// The roads keep only their tops and near sides (content/templates/BoardTemplates.cpp), which
+// holds while what it rests on holds: the roads' tops tile the board at one height, without a
+// gap or an overlap, and every road whose near side no sidewalk fronts (the entry's) shows it.
+TEST_F(LevelSpawnerShipped, RoadTopsTileTheBoardAndANearSideWithoutASidewalkShows) {
+    struct Tri {
+        Vector3 a, b, c, n;
+    };
+    auto worldTris = [](const Renderer* r) {
+        std::vector<Tri> out;
+        const Mesh* m = static_cast<const MeshRenderer*>(r)->DrawnMesh();
+        const Matrix4 w = r->transform()->localToWorldMatrix();
+        const auto& vs = m->vertices();
+        const auto& ts = m->triangles();
+        for (size_t k = 0; k + 2 < ts.size(); k += 3) {
+            Tri t{Vector3(w * Vector4(vs[size_t(ts[k])], 1)), Vector3(w * Vector4(vs[size_t(ts[k + 1])], 1)),
+                  Vector3(w * Vector4(vs[size_t(ts[k + 2])], 1)), {}};
+            t.n = glm::normalize(glm::cross(t.b - t.a, t.c - t.a));
+            out.push_back(t);
+        }
+        return out;
+    };
+    auto covers = [](const Tri& t, float x, float z) {
+        auto side = [&](const Vector3& p, const Vector3& q) { return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x); };
+        const float d1 = side(t.a, t.b), d2 = side(t.b, t.c), d3 = side(t.c, t.a);
+        return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+    };
+    using content::kCellSize;
+    for (int level : {2, 25}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LevelSpawner* s = Start(level);
+        Frame();
+        std::vector<std::vector<Tri>> roads;
+        std::vector<Tri> sidewalks;
+        for (const Renderer::Drawn& d : Renderer::Visible()) {
+            const std::string& name = d.renderer->gameObject()->name;
+            if (name == "Road") roads.push_back(worldTris(d.renderer));
+            if (name == "Slab")
+                for (const Tri& t : worldTris(d.renderer))
+                    if (t.n.y > 0.999f) sidewalks.push_back(t);
+        }
+        ASSERT_EQ(roads.size(), s->totalCells.size());
+        float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f, top = -1e9f;
+        for (const Cell* c : s->totalCells) {
+            const Vector3 p = c->tf()->position();
+            x0 = std::min(x0, p.x - kCellSize / 2), x1 = std::max(x1, p.x + kCellSize / 2);
+            z0 = std::min(z0, p.z - kCellSize / 2), z1 = std::max(z1, p.z + kCellSize / 2);
+        }
+        for (const Tri& t : roads[0]) top = std::max(top, t.a.y);
+        // Points a little inside each quarter of a cell, so that none lies on a shared edge.
+        for (float x = x0 + 0.3f; x < x1; x += kCellSize / 4)
+            for (float z = z0 + 0.3f; z < z1; z += kCellSize / 4) {
+                int under = 0;  // roads whose top covers the point
+                for (const auto& road : roads)
+                    under += std::any_of(road.begin(), road.end(), [&](const Tri& t) {
+                        return t.n.y > 0.999f && covers(t, x, z) && std::abs(t.a.y - top) < 1e-4f;
+                    });
+                EXPECT_EQ(under, 1) << "at " << x << ", " << z;
+            }
+        int open = 0;
+        for (const auto& road : roads) {
+            float nearZ = 1e9f, midX = 0;
+            for (const Tri& t : road) nearZ = std::min({nearZ, t.a.z, t.b.z, t.c.z}), midX += (t.a.x + t.b.x + t.c.x) / 3;
+            midX /= float(road.size());
+            if (nearZ > z0 + 0.01f) continue;  // not on the near row
+            const bool fronted = std::any_of(sidewalks.begin(), sidewalks.end(),
+                                             [&](const Tri& t) { return covers(t, midX, nearZ - 1); });
+            if (fronted) continue;
+            ++open;
+            EXPECT_TRUE(std::any_of(road.begin(), road.end(), [](const Tri& t) { return t.n.z < -0.999f; }))
+                << "the entry's road shows its near side";
+        }
+        EXPECT_EQ(open, 1) << "one road, the entry's, has no sidewalk in front";
+    }
 }
 
 TEST_F(LevelSpawnerShipped, CarsStandOnTheirTableCellsAndFaceAlongTheBoard) {
