@@ -516,7 +516,7 @@ private:
         const int mask = LayerMask::GetMask({"Car", "Cell"});
         std::vector<Vector3> centres;
         for (const SceneObject* o : World::Get().objects()) {
-            if (!o || !o->activeInHierarchy() || !(mask & (1 << o->layer))) continue;
+            if (!o || !o->activeInHierarchy() || !(mask & (1 << o->layer()))) continue;
             for (const Collider* c : o->GetComponents<Collider>()) centres.push_back(c->worldBox().center);
         }
         if (centres.empty()) return std::nullopt;

@@ -199,19 +199,15 @@ void Cell::OnTriggerStay(Collider* other) {
         if (Car* c = o->GetComponent<Car>()) {
             if (!c->road.empty() || c->movingState != CarMovingState::Idle) {
                 haveCar = false;
-            } else {
-                // The last cell of the list decides when nobody else holds the car.
-                const auto& cells = A::LS()->totalCells;
-                for (size_t k = 0; k < cells.size(); ++k) {
-                    const Cell* ck = cells[k].Get();
-                    if (ck && ck->car.Get() == c && ck != this) {
-                        haveCar = false;
-                        car = nullptr;
-                    } else if (k + 1 == cells.size()) {
-                        haveCar = true;
-                        car = c;
-                    }
-                }
+            } else if (const auto& cells = A::LS()->totalCells; !cells.empty()) {
+                // The last cell of the list decides: the car is this cell's unless that cell is
+                // another one holding it. (A walk over the list that clears the car for every
+                // other holder and takes it at the last cell ends the same way: its last step
+                // writes both fields whatever came before.)
+                const Cell* last = cells.back().Get();
+                const bool elsewhere = last && last->car.Get() == c && last != this;
+                haveCar = !elsewhere;
+                car = elsewhere ? nullptr : c;
             }
             if (c->movingState != CarMovingState::Idle) {
                 car = nullptr;

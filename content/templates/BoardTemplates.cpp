@@ -119,7 +119,7 @@ ParticleSystem* Burst(SceneObject* o, int count, float speed, float size, bool l
 SceneObject* BuildCell() {
     SceneObject* root = SceneObject::Create("Cell");
     root->tag = "CellRoad";
-    root->layer = GameLayers::Cell;
+    root->SetLayer(GameLayers::Cell);
     root->transform()->SetLocalScale(Vector3(kCellScale));
     root->AddComponent<BoxCollider>(Vector3(0, 0, 0), Vector3(3.3f, 1.5f, 3.3f), true);
     Cell* cell = root->AddComponent<Cell>();
@@ -227,7 +227,7 @@ SceneObject* BuildPathLine() {
 void GroundStrip(Transform* parent, const char* name, const Vector3& center, const Vector3& size) {
     SceneObject* o = SceneObject::Create(name, parent);
     o->tag = "Ground";
-    o->layer = GameLayers::Ground;
+    o->SetLayer(GameLayers::Ground);
     o->transform()->SetLocalPosition(center);
     // The collider stands across the cells' height, so rays from cell centres meet it.
     o->AddComponent<BoxCollider>(Vector3(0, 0, 0), Vector3(size.x, 2.0f, size.z), false);

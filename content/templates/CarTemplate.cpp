@@ -148,7 +148,7 @@ ParticleSystem* Effect(const char* name, Transform* parent, const Vector3& local
 void Sensor(Transform* parent, const char* tag, const Vector3& center, const Vector3& size) {
     SceneObject* o = SceneObject::Create(tag, parent);
     o->tag = tag;
-    o->layer = GameLayers::Sensor;
+    o->SetLayer(GameLayers::Sensor);
     o->AddComponent<BoxCollider>(center, size, true);
 }
 
@@ -159,7 +159,7 @@ SceneObject* BuildCar() {
 
     SceneObject* root = SceneObject::Create("Car");
     root->tag = "Car";
-    root->layer = Layers::IgnoreRaycast;
+    root->SetLayer(Layers::IgnoreRaycast);
     Car* car = root->AddComponent<Car>();
     root->AddComponent<BoxCollider>(kBodyCenter, kBodySize, false);
     auto* rb = root->AddComponent<Rigidbody>();
@@ -169,14 +169,14 @@ SceneObject* BuildCar() {
     // 0: the tap target, with the car's shadow as its first child (shown at its first frame).
     SceneObject* tap = SceneObject::Create("CarChild", root->transform());
     tap->tag = "CarChild";
-    tap->layer = GameLayers::Car;
+    tap->SetLayer(GameLayers::Car);
     tap->AddComponent<CarChild>();
     tap->AddComponent<BoxCollider>(kTapCenter, kTapSize, false);
     Piece("Shadow", tap->transform(), look.shadow, look.shadowMat, {0.15f, 0.03f, -0.15f})->SetActive(false);
 
     // 1: the model.
     SceneObject* model = SceneObject::Create("Model", root->transform());
-    model->layer = GameLayers::Car;
+    model->SetLayer(GameLayers::Car);
     model->AddComponent<BoxCollider>(kModelBoxCenter, kModelBoxSize, false);
     SceneObject* body = Piece("Body", model->transform(), look.body, look.bodyMat, {0, 0.8f, 0});
     SceneObject* parked = Piece("ParkedBody", model->transform(), look.body, look.bodyMat, {0, 0.75f, 0});

@@ -269,7 +269,14 @@ public:
 
     std::string tag = "Untagged";
     bool CompareTag(std::string_view t) const { return tag == t; }
-    int layer = 0;  // 0..31, see Layers in Physics.h
+    // 0..31, see Layers in Physics.h.
+    int layer() const { return layer_; }
+    void SetLayer(int l) {
+        if (l != layer_) ++layerEpoch_;
+        layer_ = l;
+    }
+    // Moves on whenever any object's layer changes (the physics keeps what it read of layers).
+    static uint64_t layerEpoch() { return layerEpoch_; }
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const {
@@ -312,6 +319,8 @@ private:
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    int layer_ = 0;
+    static inline uint64_t layerEpoch_ = 1;
     bool active_ = true;
     bool keep_ = false;
     bool destroyQueued_ = false;

@@ -47,10 +47,18 @@ private:
 class Collider : public Component {
 public:
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool on) { enabled_ = on; }
+    void SetEnabled(bool on) {
+        // Only a change counts: the game sets some flags again every frame.
+        if (on != enabled_) ++flagsEpoch_;
+        enabled_ = on;
+    }
 
     // A trigger reports the colliders inside it instead of stopping them.
-    bool isTrigger = false;
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool on) {
+        if (on != isTrigger_) ++flagsEpoch_;
+        isTrigger_ = on;
+    }
 
     // The nearest rigid body on this object or an ancestor; nullptr if none.
     Rigidbody* attachedRigidbody() const;
@@ -68,6 +76,10 @@ public:
     static uint64_t populationEpoch() { return populationEpoch_; }
     // Moves on whenever a box's centre or size is assigned another value.
     static uint64_t shapeEpoch() { return shapeEpoch_; }
+    // Moves on whenever a collider's enabled or trigger flag changes: with it, the objects'
+    // layer epoch, the hierarchy epoch and the rigid bodies' population, what the physics
+    // reads of every collider besides its box stands while none of them moves.
+    static uint64_t flagsEpoch() { return flagsEpoch_; }
 
 protected:
     Collider();
@@ -78,8 +90,9 @@ protected:
 private:
     friend class Physics;
     friend class ShapeVector;
-    static inline uint64_t populationEpoch_ = 1, shapeEpoch_ = 1;
+    static inline uint64_t populationEpoch_ = 1, shapeEpoch_ = 1, flagsEpoch_ = 1;
     bool enabled_ = true;
+    bool isTrigger_ = false;
     uint64_t creationOrder_ = 0;
     // The rigid body found last, good while no parent link changed and no rigid body came or
     // went (the physics step asks for it for every collider, every step).
@@ -95,7 +108,7 @@ public:
 
     BoxCollider() = default;
     BoxCollider(const Vector3& center_, const Vector3& size_, bool trigger = false) : center(center_), size(size_) {
-        isTrigger = trigger;
+        SetTrigger(trigger);
     }
 
     // Rotation and lossy scale of the object: exact unless a rotated child sits under a

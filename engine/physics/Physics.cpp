@@ -49,9 +49,11 @@ struct BoxIndex {
         Collider* collider;  // never dangles: a destroyed collider moves the population epoch on
         OrientedBox box;
         Vector3 min, max;
-        uint32_t seen;  // the cast that last tested it (a box in several grid cells is tested once)
     };
     std::vector<Entry> entries;  // registration (creation) order
+    // Per entry, the cast that last took it (a box in several grid cells is taken once); kept
+    // apart from the entries, so that passing over a box costs one small load.
+    std::vector<uint32_t> seen;
     uint64_t populationAt = 0, shapeAt = 0;
 
     // The grid: nx * nz square cells of `cell` units from (x0, z0); start[k]..start[k+1] index
@@ -61,6 +63,13 @@ struct BoxIndex {
     int nx = 0, nz = 0;
     std::vector<uint32_t> start, items, everywhere;
     std::vector<uint32_t> fill;  // the rebuild's cursor per grid cell, kept for its capacity
+    // Per entry, the grid cells [i0, i1] x [k0, k1] the grid lists it in, as the grid was last
+    // made; i0 < 0 when it is in `everywhere`.
+    struct Listed {
+        int i0 = -1, i1 = -1, k0 = -1, k1 = -1;
+        bool inCells() const { return i0 >= 0; }
+    };
+    std::vector<Listed> listed;
     uint32_t cast = 0;
 
     // Change stamps for the ray memos: `version` moves on at every look at the boxes; an entry
@@ -75,7 +84,32 @@ struct BoxIndex {
     // is rebuilt over the same rectangle and cells, the memos are told where they went instead
     // of being made afresh.
     std::vector<uint32_t> relisted;
+    // Every box change of the looks after `logFrom`, in the order of the looks: what changed
+    // since a given look, without a pass over every entry. Emptied when the index is made
+    // afresh; its older half is let go when it grows long.
+    struct Change {
+        uint64_t at;  // the look's version
+        uint32_t entry;
+    };
+    std::vector<Change> log;
+    uint64_t logFrom = 1;
 };
+
+// The log's length past which its older half is let go (a steady board changes a few dozen
+// boxes a frame, so this keeps many frames).
+constexpr size_t kLogKeep = 4096;
+
+// The stamps of what the pair test and the casts read of a collider besides its box (its
+// enabled and trigger flags, its object's layer and activity, its rigid body): while they
+// stand, no collider's side changed, and no kept cast's answer.
+struct Flags {
+    uint64_t flags = 0, layers = 0, hierarchy = 0, bodies = 0;
+    bool operator==(const Flags&) const = default;
+};
+
+Flags FlagsNow() {
+    return {Collider::flagsEpoch(), SceneObject::layerEpoch(), Transform::hierarchyEpoch(), Rigidbody::population()};
+}
 
 // A cast's answer kept between frames: the cells of the board cast the same ray every frame. It
 // holds every box its grid cells hold that the ray enters (whatever their colliders' flags, which
@@ -98,6 +132,12 @@ struct RayMemo {
     float coveredTo = 0;
     std::vector<uint32_t> cells;
     std::vector<MemoHit> hits;
+    // The last cast's answer, good while the hits stand and so do the stamps of the colliders'
+    // flags it was read under (and the same mask and trigger choice are asked).
+    bool answered = false, answerHits = false, answerTriggers = false;
+    int answerMask = 0;
+    Flags answerFlags;
+    RaycastHit answer;
 };
 
 // Memos in sets of four, the least used of a set given to a new ray.
@@ -132,6 +172,7 @@ struct State {
     std::vector<uint8_t> changedSide;     // per entry: this step tests its pairs afresh
     std::vector<uint32_t> changedSides;  // those entries
     uint64_t sidesAt = 0, sidesPopulation = 0, sidesBodies = 0;
+    Flags sidesFlags;
     Matrix sidesIgnore = DefaultMatrix();
     std::vector<RayMemo> memos = std::vector<RayMemo>(kMemoSets * kMemoWays);
     std::vector<uint32_t> memoLeft;  // UpdateMemo's list, kept for its room
@@ -221,8 +262,8 @@ void Deliver(const Event& e) {
 // Queries
 
 bool Queryable(const Collider* c, int layerMask, bool hitTriggers) {
-    return c->isActiveAndEnabled() && (hitTriggers || !c->isTrigger) &&
-           LayerMask::Contains(layerMask, c->gameObject()->layer);
+    return c->isActiveAndEnabled() && (hitTriggers || !c->isTrigger()) &&
+           LayerMask::Contains(layerMask, c->gameObject()->layer());
 }
 
 // True when the ray (unit direction) surely misses the box: it passes its bounding sphere by,
@@ -294,6 +335,7 @@ void ListAgain(BoxIndex& ix) {
         zb = std::max(zb, d);
         ++finite;
     }
+    ix.listed.assign(ix.entries.size(), BoxIndex::Listed{});
     if (finite == 0) {
         ix.nx = ix.nz = 0;
         ix.start.assign(1, 0);
@@ -310,22 +352,23 @@ void ListAgain(BoxIndex& ix) {
     // Two passes over the boxes: count per grid cell, then place.
     ix.start.assign(cells + 1, 0);
     for (uint32_t i = 0; i < ix.entries.size(); ++i) {
-        int i0, i1, k0, k1;
-        if (!Span(ix, ix.entries[i], i0, i1, k0, k1)) {
+        BoxIndex::Listed& l = ix.listed[i];
+        if (!Span(ix, ix.entries[i], l.i0, l.i1, l.k0, l.k1)) {
+            l = BoxIndex::Listed{};
             ix.everywhere.push_back(i);
             continue;
         }
-        for (int k = k0; k <= k1; ++k)
-            for (int j = i0; j <= i1; ++j) ++ix.start[size_t(k) * size_t(ix.nx) + size_t(j) + 1];
+        for (int k = l.k0; k <= l.k1; ++k)
+            for (int j = l.i0; j <= l.i1; ++j) ++ix.start[size_t(k) * size_t(ix.nx) + size_t(j) + 1];
     }
     for (size_t k = 0; k < cells; ++k) ix.start[k + 1] += ix.start[k];
     ix.items.resize(ix.start[cells]);
     ix.fill.assign(ix.start.begin(), ix.start.end() - 1);
     for (uint32_t i = 0; i < ix.entries.size(); ++i) {
-        int i0, i1, k0, k1;
-        if (!Span(ix, ix.entries[i], i0, i1, k0, k1)) continue;
-        for (int k = k0; k <= k1; ++k)
-            for (int j = i0; j <= i1; ++j) ix.items[ix.fill[size_t(k) * size_t(ix.nx) + size_t(j)]++] = i;
+        const BoxIndex::Listed& l = ix.listed[i];
+        if (!l.inCells()) continue;
+        for (int k = l.k0; k <= l.k1; ++k)
+            for (int j = l.i0; j <= l.i1; ++j) ix.items[ix.fill[size_t(k) * size_t(ix.nx) + size_t(j)]++] = i;
     }
 }
 
@@ -344,6 +387,13 @@ void StampListed(BoxIndex& ix, bool listed, int i0, int i1, int k0, int k1) {
 // cells, the others are listed where they were) and the same rectangle and cells as before,
 // the grid cells and the everywhere list an entry of ix.relisted now lies in are stamped, and
 // the memos hold; otherwise none holds.
+// No memo and no kept pair from before this look holds.
+void MadeAfresh(BoxIndex& ix) {
+    ix.freshAt = ix.version;
+    ix.log.clear();
+    ix.logFrom = ix.version;
+}
+
 void RebuildGrid(BoxIndex& ix, bool relisted) {
     const float x0 = ix.x0, z0 = ix.z0, cell = ix.cell;
     const int nx = ix.nx, nz = ix.nz;
@@ -351,14 +401,13 @@ void RebuildGrid(BoxIndex& ix, bool relisted) {
     const bool same = relisted && nx > 0 && ix.nx == nx && ix.nz == nz && std::memcmp(&x0, &ix.x0, sizeof x0) == 0 &&
                       std::memcmp(&z0, &ix.z0, sizeof z0) == 0 && std::memcmp(&cell, &ix.cell, sizeof cell) == 0;
     if (!same) {
-        ix.freshAt = ix.version;
+        MadeAfresh(ix);
         ix.cellChangedAt.assign(size_t(ix.nx) * size_t(ix.nz), ix.version);
         return;
     }
     for (uint32_t i : ix.relisted) {
-        int i0 = 0, i1 = 0, k0 = 0, k1 = 0;
-        const bool listed = Span(ix, ix.entries[i], i0, i1, k0, k1);
-        StampListed(ix, listed, i0, i1, k0, k1);
+        const BoxIndex::Listed& l = ix.listed[i];
+        StampListed(ix, l.inCells(), l.i0, l.i1, l.k0, l.k1);
     }
 }
 
@@ -376,22 +425,25 @@ bool Refresh(BoxIndex::Entry& e, bool* changed = nullptr) {
     return moved;
 }
 
-// Looks at a moved entry again; false when the grid no longer lists it where its bounds lie.
-// An entry that is not listed in grid cells is tested by every cast wherever it moves. A box
-// that changed stamps itself and the grid cells (or the everywhere list) that list it.
+// Looks at a moved entry again; false when the grid no longer lists it where its bounds lie
+// (an entry tested by every cast stays so while it still is over much of the board or its
+// bounds are not finite). A box that changed stamps itself and the grid cells (or the
+// everywhere list) that list it.
 bool RefreshInGrid(BoxIndex& ix, uint32_t i) {
     BoxIndex::Entry& e = ix.entries[i];
-    int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
-    const bool listed = ix.nx > 0 && Span(ix, e, a0, a1, b0, b1);
+    const BoxIndex::Listed was = ix.listed[i];
     bool changed = false;
     const bool moved = Refresh(e, &changed);
     if (changed) {
         ix.changedAt[i] = ix.version;
-        StampListed(ix, listed, a0, a1, b0, b1);
+        ix.log.push_back({ix.version, i});
+        StampListed(ix, was.inCells(), was.i0, was.i1, was.k0, was.k1);
     }
-    if (!moved || !listed) return true;
+    if (!moved || ix.nx == 0) return true;
     int c0 = 0, c1 = 0, d0 = 0, d1 = 0;
-    return Span(ix, e, c0, c1, d0, d1) && InsideGrid(ix, e) && a0 == c0 && a1 == c1 && b0 == d0 && b1 == d1;
+    const bool inCells = Span(ix, e, c0, c1, d0, d1);
+    if (!was.inCells()) return !inCells;
+    return inCells && InsideGrid(ix, e) && was.i0 == c0 && was.i1 == c1 && was.k0 == d0 && was.k1 == d1;
 }
 
 // The index as the colliders stand now.
@@ -404,13 +456,19 @@ BoxIndex& CurrentIndex() {
     bool rebuild = false, relisted = false;
     ++ix.version;
     ix.relisted.clear();
+    if (ix.log.size() > kLogKeep) {
+        const size_t half = ix.log.size() / 2;
+        ix.logFrom = ix.log[half - 1].at;  // what is left may begin inside that look: it is not counted
+        ix.log.erase(ix.log.begin(), ix.log.begin() + std::ptrdiff_t(half));
+    }
     if (ix.populationAt != Collider::populationEpoch() || ix.entries.size() != s.colliders.size()) {
         // Colliders came or went: the entries follow the registration list afresh.
         std::erase_if(s.colliders, [](const Ref<Collider>& r) { return !r; });
         ix.entries.clear();
-        for (const Ref<Collider>& r : s.colliders) ix.entries.push_back({r.Get(), {}, {}, {}, 0});
+        for (const Ref<Collider>& r : s.colliders) ix.entries.push_back({r.Get(), {}, {}, {}});
         for (BoxIndex::Entry& e : ix.entries) Refresh(e);
         ix.changedAt.assign(ix.entries.size(), ix.version);
+        ix.seen.assign(ix.entries.size(), 0);
         rebuild = true;
     } else if (ix.shapeAt != Collider::shapeEpoch()) {
         bool changed = false, any = false;
@@ -418,7 +476,7 @@ BoxIndex& CurrentIndex() {
             rebuild = Refresh(e, &changed) || rebuild;
             any = any || changed;
         }
-        if (any) ix.freshAt = ix.version;  // the memos are made afresh rather than told where
+        if (any) MadeAfresh(ix);  // the memos are made afresh rather than told where
     } else {
         // The entries are in creation order: a moved transform's colliders are found by it.
         auto byOrder = [](const BoxIndex::Entry& e, uint64_t order) { return e.collider->creationOrder() < order; };
@@ -446,7 +504,7 @@ BoxIndex& CurrentIndex() {
 // A new mark for the entries' `seen`, so that a box in several grid cells is taken once.
 uint32_t NextCast(BoxIndex& ix) {
     if (++ix.cast == 0) {  // the counter wrapped: no box may look taken already
-        for (BoxIndex::Entry& e : ix.entries) e.seen = 0;
+        std::fill(ix.seen.begin(), ix.seen.end(), 0u);
         ix.cast = 1;
     }
     return ix.cast;
@@ -464,9 +522,8 @@ float ForCandidates(BoxIndex& ix, const Vector3& o, const Vector3& d, float maxD
     constexpr float kWhole = std::numeric_limits<float>::infinity();
     const uint32_t cast = NextCast(ix);
     auto take = [&](uint32_t i) {
-        BoxIndex::Entry& e = ix.entries[i];
-        if (e.seen == cast) return;
-        e.seen = cast;
+        if (ix.seen[i] == cast) return;
+        ix.seen[i] = cast;
         visit(i);
     };
     for (uint32_t i : ix.everywhere) take(i);
@@ -577,31 +634,37 @@ void MakeMemo(BoxIndex& ix, RayMemo& m, const Vector3& origin, const Vector3& di
         [&](uint32_t g) { m.cells.push_back(g); });
     pl::Sort(m.hits.begin(), m.hits.end(), HitBefore);
     m.at = ix.version;
+    m.answered = false;
 }
 
 // Tests again the boxes that changed since the memo was made or last brought up to date.
 void UpdateMemo(BoxIndex& ix, RayMemo& m, const Vector3& origin, const Vector3& dir) {
     const uint32_t cast = NextCast(ix);
+    // Called only for boxes changed since the memo (the callers test that first: most boxes in a
+    // stamped grid cell did not change).
     auto retest = [&](uint32_t i) {
-        BoxIndex::Entry& e = ix.entries[i];
-        if (e.seen == cast || ix.changedAt[i] <= m.at) return;
-        e.seen = cast;
-        std::erase_if(m.hits, [i](const MemoHit& h) { return h.entry == i; });
+        if (ix.seen[i] == cast) return;
+        ix.seen[i] = cast;
+        if (std::erase_if(m.hits, [i](const MemoHit& h) { return h.entry == i; }) != 0) m.answered = false;
         MemoHit h{0, i, Vector3(0)};
-        if (!EntersWithin(e.box, origin, dir, m.maxDistance, h.t, h.normal)) return;
+        if (!EntersWithin(ix.entries[i].box, origin, dir, m.maxDistance, h.t, h.normal)) return;
         m.hits.insert(std::upper_bound(m.hits.begin(), m.hits.end(), h, HitBefore), h);
+        m.answered = false;
     };
     // A kept hit's box may have left the walked grid cells: it is tested again where it is.
     std::vector<uint32_t>& left = S().memoLeft;
     left.clear();
+    const uint64_t* changedAt = ix.changedAt.data();
     for (const MemoHit& h : m.hits)
-        if (ix.changedAt[h.entry] > m.at) left.push_back(h.entry);
+        if (changedAt[h.entry] > m.at) left.push_back(h.entry);
     for (uint32_t i : left) retest(i);
     if (ix.everywhereChangedAt > m.at)
-        for (uint32_t i : ix.everywhere) retest(i);
+        for (uint32_t i : ix.everywhere)
+            if (changedAt[i] > m.at) retest(i);
     for (uint32_t g : m.cells)
         if (ix.cellChangedAt[g] > m.at)
-            for (uint32_t n = ix.start[g]; n < ix.start[g + 1]; ++n) retest(ix.items[n]);
+            for (uint32_t n = ix.start[g], end = ix.start[g + 1]; n < end; ++n)
+                if (const uint32_t i = ix.items[n]; changedAt[i] > m.at) retest(i);
     m.at = ix.version;
 }
 
@@ -768,22 +831,37 @@ void Physics::Step() {
     if (whole) s.sides.assign(count, Side{});
     s.changedSide.assign(count, 0);
     s.changedSides.clear();
-    for (uint32_t n = 0; n < count; ++n) {
-        Collider* c = ix.entries[n].collider;
-        Side now;
-        now.live = c->isActiveAndEnabled();
-        if (now.live) {
-            now.trigger = c->isTrigger;
-            now.layer = c->gameObject()->layer;
-            now.body = c->attachedRigidbody();
-        }
-        Side& was = s.sides[n];
-        if (whole || !(now == was) || (now.live && ix.changedAt[n] > s.sidesAt)) {
+    const Flags flags = FlagsNow();
+    if (!whole && flags == s.sidesFlags && s.sidesAt >= ix.logFrom) {
+        // No side changed but in its box: the live ones whose box changed since the last step,
+        // from the index's log, without a look at every collider and its object.
+        const auto from = std::upper_bound(ix.log.begin(), ix.log.end(), s.sidesAt,
+                                           [](uint64_t at, const BoxIndex::Change& c) { return at < c.at; });
+        for (auto it = from; it != ix.log.end(); ++it) {
+            const uint32_t n = it->entry;
+            if (s.changedSide[n] || !s.sides[n].live) continue;
             s.changedSide[n] = 1;
             s.changedSides.push_back(n);
         }
-        was = now;
+    } else {
+        for (uint32_t n = 0; n < count; ++n) {
+            Collider* c = ix.entries[n].collider;
+            Side now;
+            now.live = c->isActiveAndEnabled();
+            if (now.live) {
+                now.trigger = c->isTrigger();
+                now.layer = c->gameObject()->layer();
+                now.body = c->attachedRigidbody();
+            }
+            Side& was = s.sides[n];
+            if (whole || !(now == was) || (now.live && ix.changedAt[n] > s.sidesAt)) {
+                s.changedSide[n] = 1;
+                s.changedSides.push_back(n);
+            }
+            was = now;
+        }
     }
+    s.sidesFlags = flags;
     s.sidesAt = ix.version;
     s.sidesPopulation = Collider::populationEpoch();
     s.sidesBodies = Rigidbody::population();
@@ -811,9 +889,8 @@ void Physics::Step() {
         if (!s.sides[d].live) continue;
         const uint32_t cast = NextCast(ix);
         auto meet = [&](uint32_t o) {
-            BoxIndex::Entry& e = ix.entries[o];
-            if (e.seen == cast) return;
-            e.seen = cast;
+            if (ix.seen[o] == cast) return;
+            ix.seen[o] = cast;
             // A pair of two changed sides is tested once, from the one created first.
             if (o == d || !s.sides[o].live || (s.changedSide[o] && o < d)) return;
             if (o < d)
@@ -821,15 +898,16 @@ void Physics::Step() {
             else
                 test(d, o);
         };
-        int i0 = 0, i1 = 0, k0 = 0, k1 = 0;
-        if (ix.nx == 0 || !Span(ix, ix.entries[d], i0, i1, k0, k1)) {
+        // The grid cells listing it cover its bounds (the index was just brought up to date).
+        const BoxIndex::Listed& l = ix.listed[d];
+        if (!l.inCells()) {
             // Not listed in grid cells (over much of the board, or bounds not finite): every box.
             for (uint32_t o = 0; o < count; ++o) meet(o);
             continue;
         }
         for (uint32_t o : ix.everywhere) meet(o);
-        for (int k = k0; k <= k1; ++k)
-            for (int j = i0; j <= i1; ++j) {
+        for (int k = l.k0; k <= l.k1; ++k)
+            for (int j = l.i0; j <= l.i1; ++j) {
                 const size_t g = size_t(k) * size_t(ix.nx) + size_t(j);
                 for (uint32_t n = ix.start[g]; n < ix.start[g + 1]; ++n) meet(ix.items[n]);
             }
@@ -877,6 +955,11 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     State& s = S();
     BoxIndex& ix = CurrentIndex();
     RayMemo& m = MemoFor(s, ix, origin, direction, dir, maxDistance, layerMask, hitTriggers);
+    const Flags flags = FlagsNow();
+    if (m.answered && m.answerFlags == flags && m.answerMask == layerMask && m.answerTriggers == hitTriggers) {
+        if (m.answerHits) hit = m.answer;
+        return m.answerHits;
+    }
     auto nearest = [&]() -> const MemoHit* {
         for (const MemoHit& h : m.hits)
             if (Queryable(ix.entries[h.entry].collider, layerMask, hitTriggers)) return &h;
@@ -890,8 +973,14 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
         MakeMemo(ix, m, origin, dir, maxDistance, layerMask, hitTriggers);
         best = nearest();
     }
+    m.answered = true;
+    m.answerFlags = flags;
+    m.answerMask = layerMask;
+    m.answerTriggers = hitTriggers;
+    m.answerHits = best != nullptr;
     if (!best) return false;
-    FillHit(hit, ix.entries[best->entry].collider, origin, dir, best->t, best->normal);
+    FillHit(m.answer, ix.entries[best->entry].collider, origin, dir, best->t, best->normal);
+    hit = m.answer;
     return true;
 }
 

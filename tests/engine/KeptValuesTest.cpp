@@ -226,7 +226,7 @@ TEST_F(KeptValues, RayCastsThroughTheGridFindWhatTestingEveryBoxFinds) {
         const Vector3 unit = dir / glm::length(dir);
         for (SceneObject* o : objects) {
             BoxCollider* c = o ? o->GetComponent<BoxCollider>() : nullptr;
-            if (!c || !c->isActiveAndEnabled() || !LayerMask::Contains(mask, o->layer)) continue;
+            if (!c || !c->isActiveAndEnabled() || !LayerMask::Contains(mask, o->layer())) continue;
             float t;
             Vector3 n;
             if (RayEnters(c->worldBox(), origin, unit, t, n) && t <= maxDistance) hits.emplace_back(t, c);
@@ -270,7 +270,7 @@ TEST_F(KeptValues, RayCastsThroughTheGridFindWhatTestingEveryBoxFinds) {
     casts("sizes and centres assigned");
     objects[154]->GetComponent<BoxCollider>()->SetEnabled(false);
     objects[155]->SetActive(false);
-    objects[156]->layer = Layers::IgnoreRaycast;
+    objects[156]->SetLayer(Layers::IgnoreRaycast);
     casts("a box disabled, one inactive, one on the ignored layer");
     SceneObject::Destroy(objects[157]);
     objects[157] = nullptr;
@@ -320,7 +320,8 @@ struct MidStep : Behaviour {
 // cells, as the cells make every frame, rays down onto the board and across it, near and far)
 // is cast twice after every kind of change a game makes between casts, with triggers hit and
 // not, and must give bit for bit the hit a fresh cast gives (RaycastAll's first), and the box
-// that testing every box finds.
+// that testing every box finds. The casts after a change begin with the trigger choice the casts
+// before it ended with, so an answer kept from before the change is asked for too.
 TEST_F(KeptValues, RepeatedCastsAnswerAsFreshOnesAfterEveryChange) {
     std::vector<SceneObject*> cells, cars;
     std::vector<SceneObject*> all;
@@ -359,8 +360,8 @@ TEST_F(KeptValues, RepeatedCastsAnswerAsFreshOnesAfterEveryChange) {
         std::pair<float, const Collider*> best{0, none};
         for (SceneObject* o : all) {
             BoxCollider* c = o ? o->GetComponent<BoxCollider>() : nullptr;
-            if (!c || !c->isActiveAndEnabled() || (!hitTriggers && c->isTrigger) ||
-                !LayerMask::Contains(Physics::DefaultRaycastLayers, o->layer))
+            if (!c || !c->isActiveAndEnabled() || (!hitTriggers && c->isTrigger()) ||
+                !LayerMask::Contains(Physics::DefaultRaycastLayers, o->layer()))
                 continue;
             float t;
             Vector3 n;
@@ -369,11 +370,12 @@ TEST_F(KeptValues, RepeatedCastsAnswerAsFreshOnesAfterEveryChange) {
         }
         return best.second;
     };
-    int hits = 0;
+    int hits = 0, rounds = 0;
     auto casts = [&](const std::string& when, bool againstEveryBox = true) {
+        const bool first = rounds++ % 2 == 0;
         for (size_t k = 0; k < rays.size(); ++k)
-            for (int round = 0; round < 2; ++round)
-                for (bool triggers : {true, false}) {
+            for (bool triggers : {first, !first})
+                for (int round = 0; round < 2; ++round) {
                     const RayCase& r = rays[k];
                     const std::string what = when + ", ray " + std::to_string(k) + (triggers ? "" : " without triggers");
                     RaycastHit kept;
@@ -396,11 +398,11 @@ TEST_F(KeptValues, RepeatedCastsAnswerAsFreshOnesAfterEveryChange) {
 
     casts("as built");
     const Change changes[] = {
-        {"a cell made solid", [&] { box(cells[9])->isTrigger = false; }},
-        {"and a trigger again", [&] { box(cells[9])->isTrigger = true; }},
-        {"a car made a trigger", [&] { box(cars[2])->isTrigger = true; }},
-        {"a cell on the ignored layer", [&] { cells[10]->layer = Layers::IgnoreRaycast; }},
-        {"and back", [&] { cells[10]->layer = 0; }},
+        {"a cell made solid", [&] { box(cells[9])->SetTrigger(false); }},
+        {"and a trigger again", [&] { box(cells[9])->SetTrigger(true); }},
+        {"a car made a trigger", [&] { box(cars[2])->SetTrigger(true); }},
+        {"a cell on the ignored layer", [&] { cells[10]->SetLayer(Layers::IgnoreRaycast); }},
+        {"and back", [&] { cells[10]->SetLayer(0); }},
         {"a car deactivated", [&] { cars[0]->SetActive(false); }},
         {"and active again", [&] { cars[0]->SetActive(true); }},
         {"a cell disabled", [&] { box(cells[11])->SetEnabled(false); }},
@@ -423,6 +425,17 @@ TEST_F(KeptValues, RepeatedCastsAnswerAsFreshOnesAfterEveryChange) {
     for (const auto& c : changes) {
         c.change();
         casts(c.what);
+    }
+    // Grown by its scale over most of the board, a car is tested by every cast; shrunk back, it
+    // is moved in small steps across the probes of the cells beside it, some of them within the
+    // grid cells its bounds reach, and every step must reach the rays.
+    cars[9]->transform()->SetLocalScale({12, 1, 6});
+    casts("a car scaled over most of the board");
+    cars[9]->transform()->SetLocalScale({1, 1, 1});
+    casts("and back");
+    for (int k = 1; k <= 30; ++k) {
+        cars[9]->transform()->SetPosition({13 + 0.05f * float(k), 0.05f, 9});
+        casts("then moved by " + std::to_string(k) + " steps");
     }
 
     // Within a step: a collider made, one destroyed (it stays until the frame's end) and a car
@@ -463,7 +476,7 @@ TEST_F(KeptValues, TriggerPairsFromTheSweepAreThoseOfTestingEveryTwo) {
     Physics::IgnoreLayerCollision(8, 9);
     for (int i = 0; i < 120; ++i) {
         SceneObject* o = SceneObject::Create(Name("T", i), i % 10 == 0 ? body->transform() : nullptr);
-        o->layer = i % 7 == 0 ? 8 : i % 7 == 1 ? 9 : 0;
+        o->SetLayer(i % 7 == 0 ? 8 : i % 7 == 1 ? 9 : 0);
         o->AddComponent<EnterLog>()->log = &log;
         boxes.push_back(o->AddComponent<BoxCollider>(Vector3(0), Vector3(u(rng) * 3, u(rng) * 3, u(rng) * 3), u(rng) < 0.6f));
     }
@@ -476,9 +489,9 @@ TEST_F(KeptValues, TriggerPairsFromTheSweepAreThoseOfTestingEveryTwo) {
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 BoxCollider *a = boxes[i], *b = boxes[j];
-                if (!a->isTrigger && !b->isTrigger) continue;
+                if (!a->isTrigger() && !b->isTrigger()) continue;
                 if (a->attachedRigidbody() && a->attachedRigidbody() == b->attachedRigidbody()) continue;
-                if (Physics::GetIgnoreLayerCollision(a->gameObject()->layer, b->gameObject()->layer)) continue;
+                if (Physics::GetIgnoreLayerCollision(a->gameObject()->layer(), b->gameObject()->layer())) continue;
                 if (!Overlaps(a->worldBox(), b->worldBox())) continue;
                 want.emplace_back(a, b);
                 want.emplace_back(b, a);
@@ -535,7 +548,7 @@ TEST_F(KeptValues, TriggerPairsKeptBetweenStepsAreThoseOfTestingEveryTwo) {
     for (int i = 0; i < 10; ++i) {
         Transform* parent = i < 2 ? fleet->transform() : nullptr;
         SceneObject* car = add("Car", {float(i % 5) * 4.0f + 1, 0.05f, float(i / 5) * 8.0f + 3}, {1.4f, 1, 3}, false, parent);
-        car->layer = 9;
+        car->SetLayer(9);
         cars.push_back(car);
     }
     cars[3]->transform()->SetPosition(cars[2]->transform()->position() + Vector3(0.5f, 0, 0.5f));  // overlapping
@@ -552,9 +565,9 @@ TEST_F(KeptValues, TriggerPairsKeptBetweenStepsAreThoseOfTestingEveryTwo) {
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 BoxCollider *a = boxes[i], *b = boxes[j];
-                if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled() || (!a->isTrigger && !b->isTrigger)) continue;
+                if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled() || (!a->isTrigger() && !b->isTrigger())) continue;
                 if (a->attachedRigidbody() && a->attachedRigidbody() == b->attachedRigidbody()) continue;
-                if (Physics::GetIgnoreLayerCollision(a->gameObject()->layer, b->gameObject()->layer)) continue;
+                if (Physics::GetIgnoreLayerCollision(a->gameObject()->layer(), b->gameObject()->layer())) continue;
                 if (Overlaps(a->worldBox(), b->worldBox())) now.emplace_back(a, b);
             }
         auto deliver = [&](int kind, BoxCollider* a, BoxCollider* b) {
@@ -596,11 +609,11 @@ TEST_F(KeptValues, TriggerPairsKeptBetweenStepsAreThoseOfTestingEveryTwo) {
     step("nothing changed");
     MidStep* mid = SceneObject::Create("Mid")->AddComponent<MidStep>();
     const Change changes[] = {
-        {"a cell made solid", [&] { box(cells[9])->isTrigger = false; }},
-        {"and a trigger again", [&] { box(cells[9])->isTrigger = true; }},
-        {"an overlapping car made a trigger", [&] { box(cars[3])->isTrigger = true; }},
-        {"a cell on a layer the cars ignore", [&] { cells[1]->layer = 8; }},
-        {"and back", [&] { cells[1]->layer = 0; }},
+        {"a cell made solid", [&] { box(cells[9])->SetTrigger(false); }},
+        {"and a trigger again", [&] { box(cells[9])->SetTrigger(true); }},
+        {"an overlapping car made a trigger", [&] { box(cars[3])->SetTrigger(true); }},
+        {"a cell on a layer the cars ignore", [&] { cells[1]->SetLayer(8); }},
+        {"and back", [&] { cells[1]->SetLayer(0); }},
         {"the cars' layer made to ignore the cells'", [&] { Physics::IgnoreLayerCollision(0, 9); }},
         {"and to meet them again", [&] { Physics::IgnoreLayerCollision(0, 9, false); }},
         {"a car deactivated", [&] { cars[2]->SetActive(false); }},
@@ -624,6 +637,16 @@ TEST_F(KeptValues, TriggerPairsKeptBetweenStepsAreThoseOfTestingEveryTwo) {
          }},
         {"the rigid body moved", [&] { fleet->transform()->SetPosition({2, 0, 2}); }},
         {"a rigid body of its own for one of them", [&] { cars[2]->AddComponent<Rigidbody>()->isKinematic = true; }},
+        // More box changes between two steps than the index keeps a record of: the first car's
+        // move is let go of before the step.
+        {"a car moved, then another thousands of times, a cast looking at each move", [&] {
+             cars[5]->transform()->SetPosition({3, 0.05f, 19});
+             Physics::Raycast(Vector3(-5, 0.5f, 1), Vector3(1, 0, 0));
+             for (int k = 1; k <= 5000; ++k) {
+                 cars[6]->transform()->SetPosition({7 + 0.001f * float(k), 0.05f, 7});
+                 Physics::Raycast(Vector3(-5, 0.5f, 1), Vector3(1, 0, 0));
+             }
+         }},
         {"a car made", [&] { cars.push_back(add("Car", {9, 0.05f, 9}, {1.4f, 1, 3}, true)); }},
         {"a car destroyed", [&] {
              dying = box(cars[4]);
@@ -631,7 +654,7 @@ TEST_F(KeptValues, TriggerPairsKeptBetweenStepsAreThoseOfTestingEveryTwo) {
          }},
         {"a cell made solid and a car moved within the step", [&] {
              mid->run = [&] {
-                 box(cells[40])->isTrigger = false;
+                 box(cells[40])->SetTrigger(false);
                  cars[0]->transform()->SetPosition({13, 0.05f, 13});
              };
          }},

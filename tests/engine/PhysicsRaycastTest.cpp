@@ -27,10 +27,10 @@ protected:
                      int layer = Layers::Default, bool trigger = false) {
         SceneObject* o = SceneObject::Create(name);
         o->transform()->SetPosition(pos);
-        o->layer = layer;
+        o->SetLayer(layer);
         auto* c = o->AddComponent<BoxCollider>();
         c->size = size;
-        c->isTrigger = trigger;
+        c->SetTrigger(trigger);
         return c;
     }
     // Name of the nearest hit along +x from the origin, or "-" for none.

@@ -47,9 +47,9 @@ protected:
                      Transform* parent = nullptr) {
         SceneObject* o = SceneObject::Create(name, parent);
         o->transform()->SetPosition(pos);
-        o->layer = layer;
+        o->SetLayer(layer);
         auto* c = o->AddComponent<BoxCollider>();
-        c->isTrigger = trigger;
+        c->SetTrigger(trigger);
         Record(o, name);
         return c;
     }
@@ -106,7 +106,7 @@ TEST_F(PhysicsTrigger, DeliveredToColliderObjectAndRigidbodyObject) {
     Record(car, "carRoot");
     SceneObject* holder = SceneObject::Create("holder", car->transform());
     SceneObject* sensor = SceneObject::Create("sensor", holder->transform());
-    sensor->AddComponent<BoxCollider>()->isTrigger = true;
+    sensor->AddComponent<BoxCollider>()->SetTrigger(true);
     Record(sensor, "sensorObj");
     Box("wall", {0, 0, 0.5f}, false);
 
@@ -117,7 +117,7 @@ TEST_F(PhysicsTrigger, DeliveredToColliderObjectAndRigidbodyObject) {
     Physics::ResetToDefaults();
     SceneObject* body = SceneObject::Create("body");
     body->AddComponent<Rigidbody>()->isKinematic = true;
-    body->AddComponent<BoxCollider>()->isTrigger = true;
+    body->AddComponent<BoxCollider>()->SetTrigger(true);
     Record(body, "body");
     Box("post", {0.5f, 0, 0}, false);
     EXPECT_EQ(StepLog(), "body:Enter(post) post:Enter(body)");
@@ -131,7 +131,7 @@ TEST_F(PhysicsTrigger, CollidersOfOneRigidbodyIgnoreEachOther) {
     Record(car, "car");
     SceneObject* sensor = SceneObject::Create("front", car->transform());
     sensor->transform()->SetLocalPosition({0, 0, 0.6f});
-    sensor->AddComponent<BoxCollider>()->isTrigger = true;
+    sensor->AddComponent<BoxCollider>()->SetTrigger(true);
     EXPECT_EQ(StepLog(), "");
 
     // Another car's body entering the same sensor does count.
@@ -164,7 +164,7 @@ TEST_F(PhysicsTrigger, LayerMatrixKeepsIgnoredLayersApart) {
 
     // Moving an object onto an ignored layer works the same way.
     Physics::IgnoreLayerCollision(kWall, kPickup);
-    car->gameObject()->layer = kWall;
+    car->gameObject()->SetLayer(kWall);
     EXPECT_EQ(StepLog(), "car:Exit(cell) cell:Exit(car)");
 }
 
@@ -323,7 +323,7 @@ TEST_F(PhysicsTrigger, HandlersMayChangeTheSceneDuringDelivery) {
         void OnTriggerEnter(Collider* other) override {
             other->gameObject()->SetActive(false);
             SceneObject* o = SceneObject::Create("spawned");
-            o->AddComponent<BoxCollider>()->isTrigger = true;
+            o->AddComponent<BoxCollider>()->SetTrigger(true);
         }
     };
     BoxCollider* a = Box("A", {0, 0, 0});

@@ -129,11 +129,11 @@ TEST_F(LevelSpawnerTest, TheQueueIsOrderedFarthestFromTheEntryFirstUnlessACarIsO
 SceneObject* PlainCar() {
     SceneObject* o = SceneObject::Create("Car");
     o->tag = "Car";
-    o->layer = GameLayers::Car;
+    o->SetLayer(GameLayers::Car);
     o->AddComponent<BoxCollider>(Vector3(0, 1, 0), Vector3(2, 1.5f, 4), false);
     SceneObject* tap = SceneObject::Create("Tap", o->transform());
     tap->tag = "CarChild";
-    tap->layer = GameLayers::Car;
+    tap->SetLayer(GameLayers::Car);
     tap->AddComponent<BoxCollider>(Vector3(0, 1, 0), Vector3(2.5f, 2, 4.5f), true);
     SceneObject* model = SceneObject::Create("Model", o->transform());
     model->AddComponent<BoxCollider>(Vector3(0, 1, 0), Vector3(2, 1.5f, 4), true);

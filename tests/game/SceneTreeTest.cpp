@@ -168,7 +168,7 @@ void Fields(Out& o, const Component* c) {
         }
     }
     if (auto* b = dynamic_cast<const BoxCollider*>(c)) o << " box " << Vector3(b->center) << " " << Vector3(b->size);
-    if (auto* k = dynamic_cast<const Collider*>(c)) o << " trigger " << k->isTrigger;
+    if (auto* k = dynamic_cast<const Collider*>(c)) o << " trigger " << k->isTrigger();
     if (auto* t = dynamic_cast<const TextMesh*>(c))
         o << " '" << t->text << "' size " << t->fontSize << " char " << t->characterSize << " align " << int(t->alignment)
           << " " << t->color << " wrap " << t->wrapWidth;
@@ -213,7 +213,7 @@ void Fields(Out& o, const Component* c) {
 
 void Tree(Out& o, const SceneObject* obj, int depth) {
     const Transform* t = obj->transform();
-    o << std::string(size_t(depth) * 2, ' ') << obj->name << " tag '" << obj->tag << "' layer " << obj->layer << " active "
+    o << std::string(size_t(depth) * 2, ' ') << obj->name << " tag '" << obj->tag << "' layer " << obj->layer() << " active "
       << obj->activeSelf() << " at " << t->localPosition() << " " << t->localRotation() << " " << t->localScale() << "\n";
     for (const auto& c : obj->components()) {
         o << std::string(size_t(depth) * 2 + 2, ' ') << "+ " << TypeName(*c);

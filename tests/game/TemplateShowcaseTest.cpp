@@ -67,7 +67,7 @@ TEST_F(TemplateShowcaseTest, TheResourcesHaveTheShapesTheCodeExpects) {
         SceneObject* house = w.Instantiate(t);
         const BoxCollider* box = house->GetComponent<BoxCollider>();
         ASSERT_NE(box, nullptr) << t.name;
-        EXPECT_FALSE(box->isTrigger);
+        EXPECT_FALSE(box->isTrigger());
         depths.insert(house->transform()->localScale().z * box->size.value().z);
     }
     EXPECT_GE(depths.size(), 3u) << "houses of different sizes";
