@@ -19,7 +19,7 @@ EM_JS(void, floor_first_frame, (), {
     (window.parkline = window.parkline || {}).firstFrameAt = performance.now();
 });
 
-void Frame() {
+EM_BOOL Frame(double, void*) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     const double ratio = emscripten_get_device_pixel_ratio();
@@ -30,6 +30,7 @@ void Frame() {
     glClearColor(0.11f, 0.15f, 0.2f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (++g_frames == 1) floor_first_frame();
+    return EM_TRUE;
 }
 
 }  // namespace
@@ -48,6 +49,8 @@ int main() {
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attr);
     if (context <= 0) return 1;
     emscripten_webgl_make_context_current(context);
-    emscripten_set_main_loop(Frame, 0, 1);
+    // The browser's animation frames, as the game's page runs on them (WebLoop.cpp).
+    emscripten_request_animation_frame_loop(Frame, nullptr);
+    emscripten_exit_with_live_runtime();
     return 0;
 }
