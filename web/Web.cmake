@@ -124,8 +124,10 @@ target_link_options(parkline PRIVATE
   "SHELL:--closure 1"
   "SHELL:--closure-args=--externs=${CMAKE_SOURCE_DIR}/web/closure-externs.js"
   # Of the settings emscripten's runtime reads off Module, only those web/index.html passes
-  # (the engine's own, such as maxPixelRatio, are read by its page glue).
+  # (the engine's own, such as maxPixelRatio, are read by its page glue); and C strings read
+  # by the browser's TextDecoder alone, which every browser that runs the build has.
   -sINCOMING_MODULE_JS_API=instantiateWasm,onAbort
+  -sTEXTDECODER=2
   # No file system: the levels and the font are data in the module (BuiltInFiles above), the
   # store is localStorage, and printf's lines go to the console through emscripten's own small
   # writer (7 KB less of the gzipped JavaScript).
