@@ -34,6 +34,36 @@ void UiDrawList::AddFan(const std::vector<Vector2>& p, const std::vector<Vector2
     }
 }
 
+UiDrawList::Mark UiDrawList::Here() const {
+    return {vertices.size(), indices.size(), commands.size(), commands.empty() ? 0 : commands.back().indexCount};
+}
+
+void UiDrawList::CopySince(const Mark& m, UiDrawSpan& out) const {
+    out.vertices.assign(vertices.begin() + long(m.vertices), vertices.end());
+    out.indices.clear();
+    for (size_t i = m.indices; i < indices.size(); ++i) out.indices.push_back(indices[i] - uint32_t(m.vertices));
+    out.parts.clear();
+    // Only the last command of the mark can have grown since: the list merges with its last one.
+    if (m.commands > 0 && commands[m.commands - 1].indexCount > m.lastIndexCount) {
+        const UiDrawCommand& c = commands[m.commands - 1];
+        out.parts.push_back({c.texture, c.alphaTexture, c.clip, c.indexCount - m.lastIndexCount});
+    }
+    for (size_t i = m.commands; i < commands.size(); ++i)
+        out.parts.push_back({commands[i].texture, commands[i].alphaTexture, commands[i].clip, commands[i].indexCount});
+}
+
+void UiDrawList::Append(const UiDrawSpan& span) {
+    const uint32_t base = uint32_t(vertices.size());
+    vertices.insert(vertices.end(), span.vertices.begin(), span.vertices.end());
+    size_t at = 0;
+    for (const UiDrawSpan::Part& p : span.parts) {
+        UiDrawCommand& cmd = CommandFor(*this, p.texture, p.alphaTexture, p.clip);
+        for (size_t i = at; i < at + p.indexCount; ++i) indices.push_back(base + span.indices[i]);
+        at += p.indexCount;
+        cmd.indexCount += p.indexCount;
+    }
+}
+
 UiDrawList& UiDrawList::Frame() {
     static UiDrawList list;
     return list;

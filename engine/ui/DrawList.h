@@ -24,6 +24,25 @@ struct UiDrawCommand {
     uint32_t firstIndex = 0, indexCount = 0;
 };
 
+struct UiDrawList;
+
+// A stretch of a list copied out, to be appended again as it was: its vertices, its indices
+// (from the stretch's first vertex) and, per command it added to, the command's texture and
+// clip with the number of indices it got. Appended to any list, it makes what drawing the
+// stretch again there would make: each part merges with the list's last command where the
+// stretch's first quad would, and the parts after it differ from the part before them.
+struct UiDrawSpan {
+    struct Part {
+        std::shared_ptr<Texture2D> texture;
+        bool alphaTexture = false;
+        Vector4 clip{0, 0, 0, 0};
+        uint32_t indexCount = 0;
+    };
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<Part> parts;
+};
+
 struct UiDrawList {
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
@@ -41,6 +60,15 @@ struct UiDrawList {
     // Appends a convex polygon fan (radial fills).
     void AddFan(const std::vector<Vector2>& p, const std::vector<Vector2>& uv, Color c,
                 const std::shared_ptr<Texture2D>& tex, Vector4 clip = {0, 0, 0, 0});
+
+    // Where the list stands, and everything appended since then, copied into `out`.
+    struct Mark {
+        size_t vertices = 0, indices = 0, commands = 0;
+        uint32_t lastIndexCount = 0;  // of the last command then
+    };
+    Mark Here() const;
+    void CopySince(const Mark& m, UiDrawSpan& out) const;
+    void Append(const UiDrawSpan& span);
 
     static UiDrawList& Frame();  // the list of the current frame
 };

@@ -174,11 +174,6 @@ struct Font::Face {
 Font::~Font() = default;
 
 namespace {
-std::shared_ptr<Font>& DefaultSlot() {
-    static std::shared_ptr<Font> font;
-    return font;
-}
-
 void AppendRange(std::vector<int>& v, int first, int last) {
     for (int c = first; c <= last; ++c) v.push_back(c);
 }
@@ -245,8 +240,8 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error
     return Load(std::move(bytes), BaseName(path), error);
 }
 
-std::shared_ptr<Font> Font::Default() {
-    std::shared_ptr<Font>& slot = DefaultSlot();
+const std::shared_ptr<Font>& Font::MakeDefault() {
+    std::shared_ptr<Font>& slot = default_;
     if (!slot) {
         std::string error;
         if (PendingDefault().valid()) {
@@ -272,7 +267,7 @@ std::shared_ptr<Font> Font::Default() {
 }
 
 void Font::PrepareDefault() {
-    if (DefaultSlot() || PendingDefault().valid()) return;
+    if (default_ || PendingDefault().valid()) return;
 #if defined(__EMSCRIPTEN__)
     Default();
 #else
@@ -287,7 +282,7 @@ void Font::PrepareDefault() {
 void Font::SetDefault(std::shared_ptr<Font> font) {
     // A default still being baked is waited for and dropped, so that it never lands later.
     if (PendingDefault().valid()) PendingDefault().get();
-    DefaultSlot() = std::move(font);
+    default_ = std::move(font);
 }
 
 std::shared_ptr<Font> Font::FromFile(const std::string& path) {

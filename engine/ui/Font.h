@@ -116,7 +116,8 @@ class Font {
 public:
     // DejaVu Sans from the content folder ("fonts/DejaVuSans.ttf"), baked on first use. If the
     // file can't be read an error is logged and an empty font (no glyphs, zero metrics) is used.
-    static std::shared_ptr<Font> Default();
+    // The reference stays good until SetDefault: texts ask for it every frame without copying it.
+    static const std::shared_ptr<Font>& Default() { return default_ ? default_ : MakeDefault(); }
     // Starts reading and baking the default font on a worker thread, so that a window's start
     // does it while the GL context is made; Default() then waits for it (and logs what went
     // wrong on the calling thread). Does nothing once the default is there or on its way, and
@@ -156,6 +157,8 @@ public:
     Vector2 Measure(std::string_view text, const TextSettings& s) const;
 
 private:
+    static const std::shared_ptr<Font>& MakeDefault();
+    static inline std::shared_ptr<Font> default_;
     struct Glyph {
         float advance = 0;     // font units
         Vector2 q0{0}, q1{0};  // quad corners at the baked size, y up from the baseline

@@ -85,6 +85,24 @@ void Graphic::Draw(UiDrawList& list, float alpha) {
     Populate(list, alpha);
 }
 
+bool Graphic::GatherDrawInputs(float alpha, DrawInputs& in) {
+    in.Clear();
+    in.Add(alpha);
+    in.Add(color);
+    in.Add(tint_);
+    in.Add(transform()->localToWorldMatrix());
+    in.Add(rectTransform()->rect());
+    const Shadow* s = gameObject()->GetComponent<Shadow>();
+    const bool shadow = s && s->enabled();
+    in.Add(shadow);
+    if (shadow) {
+        in.Add(s->effectColor);
+        in.Add(s->effectDistance);
+        in.Add(s->useGraphicAlpha);
+    }
+    return AppendDrawInputs(in) && !in.overflowed;
+}
+
 bool Graphic::Raycast(Vector2 screenPoint) const {
     return RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), screenPoint);
 }
@@ -93,6 +111,24 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
 // Image
 
 void Image::SetFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
+
+bool Image::AppendDrawInputs(DrawInputs& in) {
+    in.Add(sprite.get());
+    if (sprite) {
+        in.Add(sprite->texture.get());
+        in.Add(sprite->uvRect());
+        in.Add(sprite->rect);
+        in.Add(sprite->border);
+        in.Add(sprite->pixelsPerUnit);
+    }
+    in.Add(type);
+    in.Add(fillMethod);
+    in.Add(fillOrigin);
+    in.Add(fillClockwise);
+    in.Add(preserveAspect);
+    in.Add(fillAmount_);
+    return true;
+}
 
 void Image::Populate(UiDrawList& list, float alpha) {
     const Color c = DrawColor(alpha);
@@ -219,12 +255,7 @@ void Image::Populate(UiDrawList& list, float alpha) {
 // ---------------------------------------------------------------------------------------------
 // Text
 
-const std::shared_ptr<Font>& Text::usedFont() const {
-    if (font) return font;
-    static thread_local std::shared_ptr<Font> def;
-    def = Font::Default();
-    return def;
-}
+const std::shared_ptr<Font>& Text::usedFont() const { return font ? font : Font::Default(); }
 
 TextSettings Text::SettingsFor(int size, const Rect& r) const {
     TextSettings s;
@@ -278,6 +309,7 @@ const TextLayout& Text::layout() {
     key_ = k;
     keyText_ = text;
     laidOut_ = true;
+    ++layoutVersion_;
 
     const Rect r = k.rect;
     const Font& f = *usedFont();
@@ -322,6 +354,14 @@ const TextLayout& Text::layout() {
     }
     layout_.endCaret += a;
     return layout_;
+}
+
+bool Text::AppendDrawInputs(DrawInputs& in) {
+    layout();
+    in.Add(layoutVersion_);
+    in.Add(usedFont()->atlas().get());
+    in.Add(scrollX);
+    return true;
 }
 
 void Text::Populate(UiDrawList& list, float alpha) {

@@ -7,8 +7,10 @@
 // draws the graphic once more underneath, moved and in its own colour.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Texture.h"
@@ -19,6 +21,33 @@
 namespace pl {
 
 class Canvas;
+
+// The bytes of the values a graphic's drawing reads (see Graphic::GatherDrawInputs), in room
+// of their own: more than it holds marks them as overflowed, which tells nothing.
+struct DrawInputs {
+    static constexpr size_t kRoom = 384;
+    unsigned char bytes[kRoom];
+    size_t size = 0;
+    bool overflowed = false;
+
+    void Clear() {
+        size = 0;
+        overflowed = false;
+    }
+    template <class T> void Add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (size + sizeof v > kRoom) {
+            overflowed = true;
+            return;
+        }
+        std::memcpy(bytes + size, &v, sizeof v);
+        size += sizeof v;
+    }
+    // Both told something and told the same.
+    bool SameAs(const DrawInputs& o) const {
+        return !overflowed && !o.overflowed && size == o.size && std::memcmp(bytes, o.bytes, size) == 0;
+    }
+};
 
 class Graphic : public Behaviour {
 public:
@@ -53,8 +82,21 @@ protected:
     Color DrawColor(float alpha) const;
     Matrix4 DrawMatrix() const;
     bool drawingShadow() const { return shadowPass_; }
+    // Appends the values Populate reads besides those every graphic's drawing reads (its colour,
+    // tint, matrix, rectangle and shadow). False: this kind cannot tell, and is drawn afresh.
+    virtual bool AppendDrawInputs(DrawInputs&) { return false; }
 
 private:
+    friend class Ui;
+    // Everything Draw(list, alpha) reads but the list, as bytes into `in` (cleared first): with
+    // the same bytes and the same list before it, Draw appends what it appended last time.
+    // False when the graphic's kind cannot tell.
+    bool GatherDrawInputs(float alpha, DrawInputs& in);
+    // What the UI pass kept of the last Draw: its inputs and what it appended.
+    DrawInputs drawnInputs_;
+    UiDrawSpan drawn_;
+    bool drawnKept_ = false;
+
     bool shadowPass_ = false;
     Color shadowColor_{0, 0, 0, 0};
     Vector2 shadowOffset_{0, 0};  // screen pixels
@@ -100,6 +142,9 @@ public:
 
     void Populate(UiDrawList& list, float alpha) override;
 
+protected:
+    bool AppendDrawInputs(DrawInputs& in) override;
+
 private:
     float fillAmount_ = 1;
 };
@@ -138,6 +183,9 @@ public:
 
     void Populate(UiDrawList& list, float alpha) override;
 
+protected:
+    bool AppendDrawInputs(DrawInputs& in) override;
+
 private:
     // What the cached layout was made from; the text is kept apart and compared in place, so a
     // steady frame copies no string.
@@ -157,6 +205,7 @@ private:
     Key key_;
     std::string keyText_;
     bool laidOut_ = false;
+    uint64_t layoutVersion_ = 0;  // moves on each time the layout is made afresh
     int usedSize_ = 0;
     TextLayout layout_;
 };

@@ -84,12 +84,7 @@ float AspectOf(const std::shared_ptr<Texture2D>& t) {
 // ---------------------------------------------------------------------------------------------
 // Styles
 
-const std::shared_ptr<Font>& GUIStyle::usedFont() const {
-    if (font) return font;
-    static thread_local std::shared_ptr<Font> def;
-    def = Font::Default();
-    return def;
-}
+const std::shared_ptr<Font>& GUIStyle::usedFont() const { return font ? font : Font::Default(); }
 
 Vector2 GUIStyle::CalcSizeOf(std::string_view text, const Texture2D* image) const {
     const Font& f = *usedFont();

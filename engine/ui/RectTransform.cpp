@@ -23,9 +23,13 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    if (rectAt_ == layoutEpoch_ && rectHierarchyAt_ == Transform::hierarchyEpoch()) return rect_;
     const Rect P = ParentRect();
     const Vector2 size = P.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectAt_ = layoutEpoch_;
+    rectHierarchyAt_ = Transform::hierarchyEpoch();
+    return rect_;
 }
 
 Vector2 RectTransform::AnchorPoint() const {

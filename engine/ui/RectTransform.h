@@ -56,7 +56,9 @@ public:
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
 
-    // The rectangle in the object's own frame, relative to its pivot (y up).
+    // The rectangle in the object's own frame, relative to its pivot (y up). Kept once worked out,
+    // while no rectangle's anchors, pivot or size were set, no RectTransform came or went and no
+    // parent link or active flag changed anywhere (the UI asks for it many times a frame).
     Rect rect() const;
     // Sets width or height, keeping the anchors (sizeDelta absorbs the difference).
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -78,7 +80,8 @@ public:
 private:
     friend class SceneObject;
     friend class Canvas;
-    RectTransform() = default;
+    RectTransform() { ++layoutEpoch_; }
+    ~RectTransform() override { ++layoutEpoch_; }
 
     Rect ParentRect() const;
     Vector2 AnchorPoint() const;
@@ -89,6 +92,7 @@ private:
         Kept kept;
         CollectAnchored(transform(), kept);
         f();
+        ++layoutEpoch_;
         for (auto& [rt, ap] : kept) rt->SetAnchoredPosition(ap);
     }
     static void CollectAnchored(Transform* t, Kept& out);
@@ -97,6 +101,12 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
+
+    // Moves on whenever any rectangle's own values change or a RectTransform is made or
+    // destroyed; with Transform::hierarchyEpoch it says when a kept rect() is still good.
+    static inline uint64_t layoutEpoch_ = 1;
+    mutable Rect rect_;
+    mutable uint64_t rectAt_ = 0, rectHierarchyAt_ = 0;
 };
 
 // Screen <-> rectangle helpers (screen points in pixels, origin bottom left).

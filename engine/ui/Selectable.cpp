@@ -23,7 +23,9 @@ bool Selectable::IsInteractable() const {
     if (!interactable) return false;
     for (const Transform* t = transform(); t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) {
+            if (c->Is(ComponentFamily::CanvasGroup)) {
+                const auto* g = static_cast<const CanvasGroup*>(c.get());
+                if (!g->enabled()) continue;
                 if (!g->interactable) return false;
                 if (g->ignoreParentGroups) return true;
             }

@@ -96,11 +96,26 @@ const std::vector<Ui::Element>& Ui::Collect(bool updateVisuals) {
 }
 
 void Ui::DrawCanvases(UiDrawList& list) {
+    static DrawInputs inputs;
     for (const Element& e : Collect(true)) {
-        if (e.graphic)
-            e.graphic->Draw(list, e.alpha);
-        else if (e.caretOf)
+        if (Graphic* g = e.graphic) {
+            // A graphic whose drawing reads what it read last time appends what it appended then
+            // (its commands merge with the list's last one as drawing would merge them).
+            if (!g->GatherDrawInputs(e.alpha, inputs)) {
+                g->drawnKept_ = false;
+                g->Draw(list, e.alpha);
+            } else if (g->drawnKept_ && inputs.SameAs(g->drawnInputs_)) {
+                list.Append(g->drawn_);
+            } else {
+                const UiDrawList::Mark mark = list.Here();
+                g->Draw(list, e.alpha);
+                list.CopySince(mark, g->drawn_);
+                g->drawnInputs_ = inputs;
+                g->drawnKept_ = true;
+            }
+        } else if (e.caretOf) {
             e.caretOf->PopulateCaret(list, e.alpha);
+        }
     }
 }
 

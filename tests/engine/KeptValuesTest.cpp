@@ -16,8 +16,16 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Ui.h"
 #include "tests/support/Recording.h"
+#include "tests/support/WorldHooks.h"
 
 using namespace pl;
 using namespace pl::test;
@@ -1029,4 +1037,167 @@ TEST_F(KeptValues, HookPassesCallWhatCallingEveryBehaviourCalls) {
               "s2:Start q3:Start s2:FixedUpdate m:Update u1:Update u2:Update u3:Update "
               "l1:LateUpdate u1:LateUpdate u2:LateUpdate u3:LateUpdate s2:OnGUI");
     hooks::journal = nullptr;
+}
+
+// The UI pass appends a graphic's kept geometry while what its drawing reads is unchanged, and
+// rectangles keep their rect(): after each change, the frame's list must be what drawing every
+// graphic afresh makes, and every rect what working it out through its parents gives.
+namespace {
+
+Rect WalkedRect(const RectTransform* rt) {
+    const RectTransform* p = rt->parentRectTransform();
+    const Rect P = p ? WalkedRect(p) : Rect{};
+    const Vector2 size = P.size() * (rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
+    return {-rt->pivot().x * size.x, -rt->pivot().y * size.y, size.x, size.y};
+}
+
+UiDrawList FreshUi() {
+    UiDrawList l;
+    for (const Ui::Element& e : Ui::Collect(false)) {
+        if (e.graphic)
+            e.graphic->Draw(l, e.alpha);
+        else if (e.caretOf)
+            e.caretOf->PopulateCaret(l, e.alpha);
+    }
+    return l;
+}
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+void ExpectSameList(const UiDrawList& got, const UiDrawList& fresh, const char* what) {
+    EXPECT_TRUE(SameBits(got.vertices, fresh.vertices)) << what << ": " << got.vertices.size() << " vertices against "
+                                                        << fresh.vertices.size();
+    EXPECT_TRUE(SameBits(got.indices, fresh.indices)) << what;
+    ASSERT_EQ(got.commands.size(), fresh.commands.size()) << what;
+    for (size_t i = 0; i < got.commands.size(); ++i) {
+        const UiDrawCommand &a = got.commands[i], &b = fresh.commands[i];
+        EXPECT_TRUE(a.texture == b.texture && a.alphaTexture == b.alphaTexture && a.clip == b.clip &&
+                    a.firstIndex == b.firstIndex && a.indexCount == b.indexCount)
+            << what << ": command " << i;
+    }
+}
+
+}  // namespace
+
+TEST_F(KeptValues, TheUiPassDrawsWhatDrawingEveryGraphicAfreshDraws) {
+    test::SavedUiHooks savedHooks;
+    Screen::SetSize(540, 960);
+    Ui::Install();
+    EventSystem::Reset();
+    SceneObject* root = SceneObject::Create("Canvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>();
+    auto element = [](const char* name, Transform* parent, Vector2 at, Vector2 size) {
+        SceneObject* o = SceneObject::Create(name, parent);
+        RectTransform* rt = RectTransform::Of(o);
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(at);
+        return o;
+    };
+    SceneObject* panel = element("Panel", root->transform(), {0, 200}, {800, 600});
+    auto* group = panel->AddComponent<CanvasGroup>();
+    auto* back = panel->AddComponent<Image>();
+    back->type = Image::Type::Sliced;
+    back->sprite = Sprite::Create(Texture2D::Solid(9, 9, Color::White()));
+    back->sprite->border = {4, 4, 4, 4};
+    SceneObject* icon = element("Icon", panel->transform(), {-200, 100}, {120, 80});
+    auto* iconImage = icon->AddComponent<Image>();
+    iconImage->sprite = Sprite::Create(Texture2D::Solid(16, 8, Color::White()));
+    iconImage->preserveAspect = true;
+    iconImage->raycastTarget = false;  // it ends over the button
+    SceneObject* dial = element("Dial", panel->transform(), {200, 100}, {160, 160});
+    auto* dialImage = dial->AddComponent<Image>();
+    dialImage->type = Image::Type::Filled;
+    dialImage->SetFillAmount(0.3f);
+    SceneObject* label = element("Label", panel->transform(), {0, -100}, {600, 100});
+    auto* text = label->AddComponent<Text>();
+    text->text = "Moves <color=#ff0000>12</color>";
+    text->fontSize = 40;
+    auto* shadow = label->AddComponent<Shadow>();
+    SceneObject* field = element("Field", root->transform(), {0, -300}, {300, 80});
+    auto* scrolled = field->AddComponent<Text>();
+    scrolled->text = "a long line that does not fit";
+    scrolled->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+    scrolled->fontSize = 40;
+    SceneObject* press = element("Button", root->transform(), {0, -500}, {300, 120});
+    press->AddComponent<Image>();
+    auto* button = press->AddComponent<Button>();
+    button->colors.fadeDuration = 0.05f;
+    // An element stretched over a parent that has no rectangle yet.
+    SceneObject* bare = SceneObject::Create("Bare", root->transform());
+    SceneObject* inner = SceneObject::Create("Inner", bare->transform());
+    RectTransform::Of(inner)->SetAnchors({0, 0}, {1, 1});
+    inner->AddComponent<Image>()->raycastTarget = false;
+
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"a colour", [&] { iconImage->color = Color(0.2f, 0.4f, 0.6f, 1); }},
+        {"a sprite's border in place", [&] { back->sprite->border = {2, 3, 4, 1}; }},
+        {"a sprite's rectangle in place", [&] { iconImage->sprite->rect = {0, 0, 8, 8}; }},
+        {"another sprite", [&] { iconImage->sprite = Sprite::Create(Texture2D::Solid(4, 12, Color::White())); }},
+        {"no aspect kept", [&] { iconImage->preserveAspect = false; }},
+        {"an image's type", [&] { back->type = Image::Type::Simple; }},
+        {"a fill amount", [&] { dialImage->SetFillAmount(0.8f); }},
+        {"a fill origin and direction", [&] {
+             dialImage->fillOrigin = Image::Origin360Left;
+             dialImage->fillClockwise = false;
+         }},
+        {"a fill method", [&] { dialImage->fillMethod = Image::FillMethod::Vertical; }},
+        {"a text", [&] { text->text = "Moves 11"; }},
+        {"a font size", [&] { text->fontSize = 30; }},
+        {"an alignment", [&] { text->alignment = TextAnchor::LowerRight; }},
+        {"a shadow moved", [&] { shadow->effectDistance = {3, -5}; }},
+        {"a shadow's colour", [&] { shadow->effectColor = Color(0, 0, 1, 0.25f); }},
+        {"a shadow off", [&] { shadow->SetEnabled(false); }},
+        {"a shadow on", [&] { shadow->SetEnabled(true); }},
+        {"a scrolled text", [&] { scrolled->scrollX = 40; }},
+        {"a group's alpha", [&] { group->alpha = 0.5f; }},
+        {"a parent moved", [&] { panel->transform()->SetPosition({100, 300, 0}); }},
+        {"a parent turned", [&] { panel->transform()->SetLocalEulerAngles({0, 0, 10}); }},
+        {"a parent grown", [&] { RectTransform::Of(panel)->SetSizeDelta({900, 700}); }},
+        {"a parent's pivot", [&] { RectTransform::Of(panel)->SetPivot({0, 1}); }},
+        {"a child stretched over its parent", [&] { RectTransform::Of(label)->Stretch(); }},
+        {"anchors", [&] { RectTransform::Of(icon)->SetAnchors({0, 0}, {0.5f, 1}); }},
+        {"the screen", [] { Screen::SetSize(600, 1000); }},
+        {"a child put under another parent", [&] { label->transform()->SetParent(field->transform(), false); }},
+        {"a parent between given a rectangle", [&] {
+             SceneObject* holder = SceneObject::Create("Holder", root->transform());
+             icon->transform()->SetParent(holder->transform(), false);
+             RectTransform::Of(holder)->SetSizeDelta({500, 500});
+         }},
+        {"a rectangle given to a parent", [&] { RectTransform::Of(bare); }},
+        {"a parent's rectangle taken away", [&] { SceneObject::Destroy(bare->GetComponent<RectTransform>()); }},
+        {"a parent hidden", [&] { panel->SetActive(false); }},
+        {"a parent shown", [&] { panel->SetActive(true); }},
+        {"a press (a tint that fades)", [&] {
+             const Vector3 at = press->transform()->position();
+             Input::SetPointer(true, {at.x, at.y});
+         }},
+        {"a release", [&] {
+             const Vector3 at = press->transform()->position();
+             Input::SetPointer(false, {at.x, at.y});
+         }},
+        {"an image destroyed", [&] { SceneObject::Destroy(dial); }},
+    };
+    // Checked inside the frame, right after the UI pass drew (a destruction comes at its end).
+    const char* what = "";
+    int checks = 0;
+    World::Get().guiBegin = [&] {
+        Ui::GuiBegin();
+        ExpectSameList(UiDrawList::Frame(), FreshUi(), what);
+        for (SceneObject* o : World::Get().objects())
+            if (const RectTransform* rt = o->GetComponent<RectTransform>())
+                EXPECT_EQ(rt->rect(), WalkedRect(rt)) << what << ": " << o->name;
+        ++checks;
+    };
+    for (const Change& c : changes) {
+        what = c.what;
+        c.change();
+        for (int frame = 0; frame < 3; ++frame) World::Get().RunFrame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(checks, int(changes.size()) * 3);
+    EventSystem::Reset();
 }
