@@ -341,7 +341,7 @@ RoutineId World::StartRoutine(Behaviour* owner, Routine r) {
         return {};
     }
     Routine::Handle h = r.Release();
-    RunningRoutine rr{nextRoutineId_++, owner, h, h.promise().state};
+    RunningRoutine rr{nextRoutineId_++, owner, h, h.promise().state.get()};
     const uint64_t id = rr.id;
     routines_.push_back(std::move(rr));
     Resume(routines_.back());  // runs up to its first wait
@@ -353,7 +353,7 @@ void World::Resume(RunningRoutine& entry) {
     // Copy what we need: the routine may start others, which can move `entry` in the vector.
     const uint64_t id = entry.id;
     const size_t at = size_t(&entry - routines_.data());
-    std::shared_ptr<RoutineState> state = entry.state;
+    RoutineState* state = entry.state;
     co::coroutine_handle<> h = state->leaf ? state->leaf : entry.root;
     entry.running = true;
     state->wait = WaitKind::None;

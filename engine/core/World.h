@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -104,11 +105,15 @@ private:
         uint64_t id;
         Ref<Behaviour> owner;
         co::coroutine_handle<> root;
-        std::shared_ptr<RoutineState> state;
+        // The chain's state, owned by the root frame's promise, which lives as long as the entry
+        // (a frame is destroyed only once its entry has left the list): a plain pointer keeps the
+        // entry trivially copyable, so a prune moves the list along as plain memory.
+        RoutineState* state = nullptr;
         bool running = false;
         bool stopped = false;
         uint64_t filedAt = 0;  // when it was last filed by its wait (FileWaiting)
     };
+    static_assert(std::is_trivially_copyable_v<RunningRoutine>);
     struct DelayedDestroy {
         Ref<Object> target;
         float at;  // scaled time
