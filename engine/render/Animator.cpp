@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -164,9 +165,55 @@ Transform* Animator::Target() const {
     return target.empty() ? t : t->Find(target);
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The value of one channel after taking `from` off and putting `to` on, as `work` makes it;
+// the last inputs and answer are kept, as the same inputs make the same answer.
+template <class T, class F>
+T Reposed(Animator::Reposing<T>& kept, const T& value, const T& from, const T& to, F&& work) {
+    if (kept.made && SameBits(kept.value, value) && SameBits(kept.from, from) && SameBits(kept.to, to)) return kept.result;
+    kept = {value, from, to, work(), true};
+    return kept.result;
+}
+}  // namespace
+
 void Animator::ApplyPose(const AnimOffset& o) {
+    AnimOffset n = o;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(n.scale[i]) < 1e-4f) n.scale[i] = n.scale[i] < 0 ? -1e-4f : 1e-4f;
+    Transform* prev = appliedTo_.Get();
+    Transform* t = Target();
+    if (prev && prev == t) {
+        // The same transform: each channel's value after the change came off and the new one went
+        // on, worked out as the two steps below work it out, written once. A settled clip (a still
+        // one, or a shake that only scales) puts back what it took off, which the kept answers
+        // give without the arithmetic.
+        const Vector3 p = t->localPosition(), s = t->localScale();
+        const Quaternion r = t->localRotation();
+        const Vector3 np = Reposed(posePosition_, p, applied_.position, n.position,
+                                   [&] { return (p - applied_.position) + n.position; });
+        const Quaternion nr = Reposed(poseRotation_, r, applied_.rotation, n.rotation, [&] {
+            return glm::normalize(glm::normalize(r * glm::inverse(applied_.rotation)) * n.rotation);
+        });
+        const Vector3 ns = Reposed(poseScale_, s, applied_.scale, n.scale, [&] {
+            Vector3 unscaled;
+            for (int i = 0; i < 3; ++i)
+                unscaled[i] = std::abs(applied_.scale[i]) > 1e-6f ? s[i] / applied_.scale[i] : s[i];
+            return unscaled * n.scale;
+        });
+        if (!SameBits(np, p)) t->SetLocalPosition(np);
+        // SetLocalRotation normalises what it is given, as the second step's write did.
+        if (!SameBits(nr, r)) t->SetLocalRotation(glm::normalize(r * glm::inverse(applied_.rotation)) * n.rotation);
+        if (!SameBits(ns, s)) t->SetLocalScale(ns);
+        applied_ = n;
+        return;
+    }
     // Take the last change off the transform it went on, then put the new one on.
-    if (Transform* prev = appliedTo_.Get()) {
+    if (prev) {
         const Vector3 s = prev->localScale();
         Vector3 unscaled;
         for (int i = 0; i < 3; ++i) unscaled[i] = std::abs(applied_.scale[i]) > 1e-6f ? s[i] / applied_.scale[i] : s[i];
@@ -176,11 +223,7 @@ void Animator::ApplyPose(const AnimOffset& o) {
     }
     applied_ = AnimOffset{};
     appliedTo_.Reset();
-    Transform* t = Target();
     if (!t) return;
-    AnimOffset n = o;
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(n.scale[i]) < 1e-4f) n.scale[i] = n.scale[i] < 0 ? -1e-4f : 1e-4f;
     t->SetLocalPosition(t->localPosition() + n.position);
     t->SetLocalRotation(t->localRotation() * n.rotation);
     t->SetLocalScale(t->localScale() * n.scale);

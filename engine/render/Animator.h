@@ -141,6 +141,18 @@ private:
     float time_ = 0;
     AnimOffset applied_;
     Ref<Transform> appliedTo_;
+
+public:
+    // One channel of the pose as last worked out: the target's value, the change taken off and the
+    // one put on, and the value they made.
+    template <class T> struct Reposing {
+        T value{}, from{}, to{}, result{};
+        bool made = false;
+    };
+
+private:
+    Reposing<Vector3> posePosition_, poseScale_;
+    Reposing<Quaternion> poseRotation_;
     static inline const std::string empty_;
 };
 
