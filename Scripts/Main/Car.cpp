@@ -85,7 +85,7 @@ void Car::Update() {
         t->text = std::to_string(lotId);
         // Lying flat and upright on screen whichever way the car faces or turns: the number
         // does not turn with the car (set each frame, after the physics steps that turned it).
-        Park::LayFlatUpright(t->transform());
+        Park::LayFlatUpright(t->transform(), lotIdPose_);
     }
     StartRoutine(CheckIfQueCar());
     if (emDly > 0) {

@@ -26,6 +26,7 @@
 #include "Scripts/Main/Cell.h"
 #include "Scripts/Main/Enum/CarState.h"
 #include "Scripts/Main/MB.h"
+#include "Scripts/Main/Park.h"
 #include "engine/core/World.h"
 
 namespace pl {
@@ -154,6 +155,7 @@ public:
     BoxCollider* ChildCollider() const;
 
 private:
+    Park::LabelPose lotIdPose_;  // what laying lotIdTxt flat last read and wrote
     // Moves towards `target` by at most `step` (onto it when within reach).
     void MoveTowards(const Vector3& target, float step);
     // The step towards a path entry (faster, unseen and unsensing for a queue car driving in).

@@ -1,6 +1,7 @@
 #include "Scripts/Main/Park.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "Scripts/Main/A.h"
@@ -52,7 +53,7 @@ void Park::Start() {
 }
 
 void Park::Update() {
-    if (TextMesh* t = idTxt.Get()) LayFlatUpright(t->transform());
+    if (TextMesh* t = idTxt.Get()) LayFlatUpright(t->transform(), idPose_);
     if (SceneObject* highlight = goPs.Get()) {
         const Car* selected = A::GC()->hoveringCar.Get();
         const bool off = !selected || selected->lotId != id || (cell && cell->isDone) || A::CC()->isTuto;
@@ -76,13 +77,20 @@ Routine Park::StartPs() {
     }
 }
 
-void Park::LayFlatUpright(Transform* label) {
+void Park::LayFlatUpright(Transform* label, LabelPose& kept) {
+    const Camera* cam = A::Cam();
+    const Vector3 f = cam ? cam->transform()->forward() : Vector3(0);
+    Transform* parent = label->parent();
+    const Quaternion pr = parent ? parent->rotation() : Quaternion(1, 0, 0, 0);
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const Quaternion now = label->localRotation();
+    if (kept.label == label && kept.parent == parent && kept.camera == bool(cam) && same(kept.cameraForward, f) &&
+        same(kept.parentRotation, pr) && same(kept.written, now))
+        return;  // the rotation below would come out as the one the label has
     float yaw = 0;
-    if (const Camera* cam = A::Cam()) {
-        const Vector3 f = cam->transform()->forward();
-        if (f.x * f.x + f.z * f.z > 1e-8f) yaw = glm::degrees(std::atan2(f.x, f.z));
-    }
+    if (cam && f.x * f.x + f.z * f.z > 1e-8f) yaw = glm::degrees(std::atan2(f.x, f.z));
     label->SetEulerAngles({90, yaw, 0});
+    kept = {label, parent, f, pr, label->localRotation(), bool(cam)};
 }
 
 void Park::Shake() {

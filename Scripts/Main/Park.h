@@ -45,13 +45,23 @@ public:
     static constexpr float kShakeTime = 0.35f;
 
     // Lays a board number flat with its top pointing away from the camera along the ground, so
-    // it reads upright on screen whatever its parent's rotation (spaces and cars alike).
-    static void LayFlatUpright(Transform* label);
+    // it reads upright on screen whatever its parent's rotation (spaces and cars alike). Asked
+    // for every number every frame: `kept` remembers what the last call read and wrote, and a
+    // call that reads the same, on a label still as it was left, has nothing to write.
+    struct LabelPose {
+        Transform* label = nullptr;
+        Transform* parent = nullptr;
+        Vector3 cameraForward{0, 0, 0};
+        Quaternion parentRotation{1, 0, 0, 0}, written{1, 0, 0, 0};
+        bool camera = false;
+    };
+    static void LayFlatUpright(Transform* label, LabelPose& kept);
 
 private:
     Routine ShakeCor(int run);
     int shakeRun_ = 0;
     Vector3 restPosition_{0, 0, 0};
+    LabelPose idPose_;
 };
 
 }  // namespace pl
