@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -18,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -1200,4 +1202,98 @@ TEST_F(KeptValues, TheUiPassDrawsWhatDrawingEveryGraphicAfreshDraws) {
     }
     EXPECT_EQ(checks, int(changes.size()) * 3);
     EventSystem::Reset();
+}
+
+// An animator's pose, worked out per channel with the last answer kept, must be what taking the
+// last change off and putting the new one on with the transform's own setters gives, whatever
+// the game does to the target between frames.
+namespace {
+struct TwoStepPose {
+    AnimOffset applied;
+    void Apply(Transform* t, AnimOffset n) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(n.scale[i]) < 1e-4f) n.scale[i] = n.scale[i] < 0 ? -1e-4f : 1e-4f;
+        const Vector3 s = t->localScale();
+        Vector3 unscaled;
+        for (int i = 0; i < 3; ++i) unscaled[i] = std::abs(applied.scale[i]) > 1e-6f ? s[i] / applied.scale[i] : s[i];
+        t->SetLocalScale(unscaled);
+        t->SetLocalRotation(t->localRotation() * glm::inverse(applied.rotation));
+        t->SetLocalPosition(t->localPosition() - applied.position);
+        t->SetLocalPosition(t->localPosition() + n.position);
+        t->SetLocalRotation(t->localRotation() * n.rotation);
+        t->SetLocalScale(t->localScale() * n.scale);
+        applied = n;
+    }
+};
+
+template <class T>
+bool Bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+TEST_F(KeptValues, AnAnimatorsPoseIsWhatTakingOffAndPuttingOnGives) {
+    AnimatorController c;
+    c.name = "KeptPose";
+    c.defaultState = "Still";
+    c.parameters = {{"Go", AnimParamType::Bool, 0}};
+    c.states = {{"Still", AnimClips::Still(), "", 1}, {"Shake", AnimClips::Shake(0.2f, 0.3f), "", 1},
+                {"Bob", AnimClips::Bob(), "", 1}, {"Zero", {1, true, [](float) {
+                                                              AnimOffset o;
+                                                              o.scale = {0, 1, -0.0f};
+                                                              return o;
+                                                          }}, "", 1}};
+    c.transitions = {{"Still", "Shake", {{"Go", true}}, false}, {"Shake", "Still", {{"Go", false}}, false}};
+    AnimatorController::Register(c);
+    SceneObject* o = SceneObject::Create("Animated");
+    Transform* t = o->transform();
+    t->SetLocalPosition({1, 2, 3});
+    t->SetLocalEulerAngles({10, 20, 30});
+    auto* anim = o->AddComponent<Animator>("KeptPose");
+    // The same clips sampled by hand and put on a twin the old way.
+    SceneObject* twin = SceneObject::Create("Twin");
+    twin->transform()->SetLocalPosition({1, 2, 3});
+    twin->transform()->SetLocalEulerAngles({10, 20, 30});
+    TwoStepPose ref;
+
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"a shake", [&] { anim->SetBool("Go", true); }},
+        {"the target moved", [&] {
+             t->SetLocalPosition(t->localPosition() + Vector3(0.5f, 0, 0));
+             twin->transform()->SetLocalPosition(twin->transform()->localPosition() + Vector3(0.5f, 0, 0));
+         }},
+        {"the target turned", [&] {
+             t->SetLocalEulerAngles({0, 90, 0});
+             twin->transform()->SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"the target scaled", [&] {
+             t->SetLocalScale({2, 3, 4});
+             twin->transform()->SetLocalScale({2, 3, 4});
+         }},
+        {"still again", [&] { anim->SetBool("Go", false); }},
+        {"a bob played by name", [&] { anim->Play("Bob"); }},
+        {"the target turned during a bob", [&] {
+             t->SetLocalRotation(Quaternion(0.5f, 0.5f, 0.5f, 0.5f));
+             twin->transform()->SetLocalRotation(Quaternion(0.5f, 0.5f, 0.5f, 0.5f));
+         }},
+        {"a zero scale", [&] { anim->Play("Zero"); }},
+        {"still", [&] { anim->Play("Still"); }},
+    };
+    for (const Change& ch : changes) {
+        ch.change();
+        for (int frame = 0; frame < 4; ++frame) {
+            anim->Step(1.0f / 60.0f);
+            // The animator's own state says which clip and time it sampled.
+            const AnimState* st = c.FindState(anim->currentState());
+            ASSERT_NE(st, nullptr);
+            const AnimClip& clip = st->clip;
+            const float time = anim->stateTime();
+            const float at = clip.loop ? std::fmod(time, clip.length) : std::min(time, clip.length);
+            ref.Apply(twin->transform(), clip.sample(at));
+            EXPECT_TRUE(Bits(t->localPosition(), twin->transform()->localPosition())) << ch.what << " " << frame;
+            EXPECT_TRUE(Bits(t->localRotation(), twin->transform()->localRotation())) << ch.what << " " << frame;
+            EXPECT_TRUE(Bits(t->localScale(), twin->transform()->localScale())) << ch.what << " " << frame;
+        }
+    }
 }

@@ -2,7 +2,10 @@
 // level, the selection and the tutorial hand's next car.
 #include "tests/game/CarTestFixture.h"
 
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include "Scripts/Main/Coin.h"
 #include "Scripts/Main/Driver.h"
@@ -286,6 +289,50 @@ TEST_F(ParkingTest, BoardNumbersReadUprightAndCellIndicesAreForDevelopers) {
         World::Get().Reset();
     }
     DevSwitch::Set(false);
+}
+
+// A number laid flat with what the last call read and wrote kept must turn exactly as one laid
+// flat afresh, whatever moved in between: the camera, the parent, the number itself.
+TEST_F(ParkingTest, ANumberLaidFlatWithItsLastCallKeptTurnsAsOneLaidFlatAfresh) {
+    SceneObject* eye = SceneObject::Create("Eye");
+    eye->tag = "MainCamera";
+    eye->AddComponent<Camera>();
+    eye->transform()->SetEulerAngles({60, 10, 0});
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    SceneObject* parents[2] = {SceneObject::Create("ParentKept"), SceneObject::Create("ParentFresh")};
+    Transform* labels[2];
+    for (int i = 0; i < 2; ++i) {
+        parents[i]->transform()->SetLocalEulerAngles({0, 30, 0});
+        labels[i] = SceneObject::Create("Label", parents[i]->transform())->transform();
+    }
+    Park::LabelPose kept;
+    auto both = [&](auto&& f) {
+        for (int i = 0; i < 2; ++i) f(i);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"the camera turned", [&] { cam->transform()->Rotate({0, 25, 0}, Space::World); }},
+        {"the parent turned", [&] { both([&](int i) { parents[i]->transform()->Rotate({0, 40, 0}); }); }},
+        {"the parent tipped", [&] { both([&](int i) { parents[i]->transform()->Rotate({5, 0, 0}); }); }},
+        {"the number turned by someone else",
+         [&] { both([&](int i) { labels[i]->SetLocalRotation(Quaternion(0.5f, 0.5f, 0.5f, 0.5f)); }); }},
+        {"the number put under another parent", [&] {
+             both([&](int i) { labels[i]->SetParent(SceneObject::Create("Other")->transform(), false); });
+         }},
+        {"the camera looking straight down", [&] { cam->transform()->SetEulerAngles({90, 0, 0}); }},
+        {"no camera", [&] { cam->gameObject()->SetActive(false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        for (int call = 0; call < 2; ++call) {
+            Park::LayFlatUpright(labels[0], kept);
+            Park::LabelPose fresh;
+            Park::LayFlatUpright(labels[1], fresh);
+            const Quaternion a = labels[0]->localRotation(), b = labels[1]->localRotation();
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what;
+        }
+    }
 }
 
 }  // namespace
